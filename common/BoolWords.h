@@ -1,0 +1,17 @@
+// The boolean words of task lines: "TRUE" and "FALSE".
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace halvex {
+
+// "TRUE" for true, "FALSE" for false.
+const char* BoolToWord(bool value);
+
+// True exactly for "TRUE" once the ASCII letters are upper-cased; no blanks are trimmed.
+bool WordToBool(std::string_view word);
+
+// Upper-cases the ASCII letters a to z only; every other byte stays as it is.
+std::string AsciiUpper(std::string_view text);
+
+}  // namespace halvex

@@ -1,0 +1,27 @@
+// The few platform services the portable code needs, with a Win32 and a portable implementation.
+// Nothing outside Platform_win32.cpp and Platform_posix.cpp includes windows.h for the core.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace halvex {
+
+// A value that changes from call to call: the high-resolution counter on Windows, a steady clock
+// elsewhere. Seeds the scrambler's generator.
+std::uint64_t ClockSeed();
+
+// Full path of the running program's executable.
+std::string ModuleFileName();
+
+// Sixteen bytes of a new GUID in its stored layout (Data1, Data2, Data3 little-endian, then
+// Data4). CoCreateGuid on Windows, a random version-4 GUID elsewhere. Throws std::runtime_error
+// when the system cannot make one.
+std::array<std::uint8_t, 16> NewGuidBytes();
+
+// Which bytes lead a double-byte character in the system's ANSI code page (none on single-byte
+// code pages, and none in the portable build, which assumes one).
+using LeadByteTable = std::array<bool, 256>;
+const LeadByteTable& AnsiLeadBytes();
+
+}  // namespace halvex

@@ -1,0 +1,20 @@
+// The platform-independent half of FileIo.
+#include "FileIo.h"
+
+namespace halvex {
+
+std::string ReadWholeFile(const std::string& path) {
+  FileReader reader(path);
+  std::string bytes;
+  char buffer[1 << 16];
+  while (const std::size_t n = reader.Read(buffer, sizeof buffer)) bytes.append(buffer, n);
+  return bytes;
+}
+
+void WriteFileAtomically(const std::string& destination, std::string_view bytes) {
+  AtomicFileWriter writer(destination);
+  writer.Write(bytes);
+  writer.Commit();
+}
+
+}  // namespace halvex

@@ -1,0 +1,54 @@
+// Reading a list file and writing one as a transaction: the destination is replaced only when the
+// whole text is written, so a failed save never costs the user a good file.
+#pragma once
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace halvex {
+
+// Reads a file in chunks. Throws ConvertError "Cannot open file "<full path>". <reason>" when the
+// file cannot be opened for reading, and "Stream read error" when a read fails.
+class FileReader {
+ public:
+  explicit FileReader(const std::string& path);
+  ~FileReader();
+  FileReader(const FileReader&) = delete;
+  FileReader& operator=(const FileReader&) = delete;
+  // Fills up to `size` bytes; 0 at the end of the file.
+  std::size_t Read(char* buffer, std::size_t size);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+// Writes to a temporary file in the destination's folder; Commit moves it over the destination.
+// Destroyed without Commit (an error, an exception), it removes the temporary file and leaves the
+// destination exactly as it was. Throws ConvertError "Cannot create file "<full path>". <reason>"
+// when the destination cannot be created or replaced, and "Stream write error" when a write fails.
+class AtomicFileWriter {
+ public:
+  explicit AtomicFileWriter(const std::string& destination);
+  ~AtomicFileWriter();
+  AtomicFileWriter(const AtomicFileWriter&) = delete;
+  AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+  void Write(std::string_view bytes);
+  void Commit();
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+// The whole file as bytes.
+std::string ReadWholeFile(const std::string& path);
+
+// Replaces `destination` with `bytes` in one transaction.
+void WriteFileAtomically(const std::string& destination, std::string_view bytes);
+
+// The system's text for an error code, with trailing blanks, line breaks and full stops removed.
+std::string SystemErrorText(int code);
+
+}  // namespace halvex

@@ -1,0 +1,121 @@
+// FileIo for the portable build: open, write, fsync and rename(2), which replaces atomically.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+#include "ConvertError.h"
+#include "FileIo.h"
+
+namespace halvex {
+namespace {
+
+std::string FullPath(const std::string& path) {
+  if (!path.empty() && path[0] == '/') return path;
+  char cwd[PATH_MAX];
+  if (!getcwd(cwd, sizeof cwd)) return path;
+  return std::string(cwd) + "/" + path;
+}
+
+[[noreturn]] void Fail(const char* what, const std::string& path, int code) {
+  throw ConvertError(std::string(what) + " \"" + FullPath(path) + "\". " + SystemErrorText(code));
+}
+
+std::string FolderOf(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+}  // namespace
+
+std::string SystemErrorText(int code) {
+  std::string text = std::strerror(code);
+  while (!text.empty() && (static_cast<unsigned char>(text.back()) <= ' ' || text.back() == '.')) text.pop_back();
+  return text;
+}
+
+struct FileReader::Impl {
+  int fd = -1;
+};
+
+FileReader::FileReader(const std::string& path) : impl_(std::make_unique<Impl>()) {
+  impl_->fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (impl_->fd < 0) Fail("Cannot open file", path, errno);
+  struct stat st;
+  if (fstat(impl_->fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    close(impl_->fd);
+    impl_->fd = -1;
+    Fail("Cannot open file", path, EISDIR);
+  }
+}
+
+FileReader::~FileReader() {
+  if (impl_->fd >= 0) close(impl_->fd);
+}
+
+std::size_t FileReader::Read(char* buffer, std::size_t size) {
+  for (;;) {
+    const ssize_t n = read(impl_->fd, buffer, size);
+    if (n >= 0) return static_cast<std::size_t>(n);
+    if (errno != EINTR) throw ConvertError("Stream read error");
+  }
+}
+
+struct AtomicFileWriter::Impl {
+  std::string destination;
+  std::string temporary;
+  int fd = -1;
+  bool committed = false;
+};
+
+AtomicFileWriter::AtomicFileWriter(const std::string& destination) : impl_(std::make_unique<Impl>()) {
+  impl_->destination = destination;
+  struct stat st;
+  // A new file gets the usual 0666 less the umask; a replaced one keeps its own permissions.
+  const mode_t mask = umask(0);
+  umask(mask);
+  mode_t mode = 0666 & ~mask;
+  if (stat(destination.c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode)) Fail("Cannot create file", destination, EISDIR);
+    // A file without write permission is the user's way of protecting it; root ignores the
+    // bits, so they are read here rather than left to open(2).
+    if ((st.st_mode & 0222) == 0 || access(destination.c_str(), W_OK) != 0) Fail("Cannot create file", destination, EACCES);
+    mode = st.st_mode & 07777;
+  }
+  std::string pattern = FolderOf(destination) + "/.lstconv-XXXXXX";
+  impl_->fd = mkstemp(pattern.data());
+  if (impl_->fd < 0) Fail("Cannot create file", destination, errno);
+  impl_->temporary = pattern;
+  fchmod(impl_->fd, mode);
+}
+
+AtomicFileWriter::~AtomicFileWriter() {
+  if (impl_->fd >= 0) close(impl_->fd);
+  if (!impl_->committed && !impl_->temporary.empty()) unlink(impl_->temporary.c_str());
+}
+
+void AtomicFileWriter::Write(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = write(impl_->fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) throw ConvertError("Stream write error");
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
+
+void AtomicFileWriter::Commit() {
+  // A full disk may only show at fsync or close; either is a failed write.
+  if (fsync(impl_->fd) != 0) throw ConvertError("Stream write error");
+  const int fd = impl_->fd;
+  impl_->fd = -1;
+  if (close(fd) != 0) throw ConvertError("Stream write error");
+  if (rename(impl_->temporary.c_str(), impl_->destination.c_str()) != 0) Fail("Cannot create file", impl_->destination, errno);
+  impl_->committed = true;
+}
+
+}  // namespace halvex

@@ -1,0 +1,45 @@
+// Task-list files: lines in, lines out, and the version of the program that wrote them.
+#include "TaskList.h"
+
+#include "CommaText.h"
+#include "Scrambler.h"
+
+namespace halvex {
+
+std::vector<std::string> SplitListText(std::string_view bytes) {
+  std::vector<std::string> lines;
+  LineSplitter splitter;
+  auto add = [&](std::string_view line) { lines.emplace_back(line); };
+  splitter.Feed(bytes, add);
+  splitter.Finish(add);
+  return lines;
+}
+
+std::string JoinListText(const std::vector<std::string>& lines) {
+  std::size_t size = 0;
+  for (const auto& line : lines) size += line.size() + 2;
+  std::string bytes;
+  bytes.reserve(size);
+  for (const auto& line : lines) {
+    bytes += line;
+    bytes += "\r\n";
+  }
+  return bytes;
+}
+
+std::uint8_t DetectFirstLineVersion(std::string_view firstLine, std::string_view listKey) {
+  const std::string plain = Unscramble(firstLine, listKey);
+  if (!plain.empty() && !IsUnscrambleError(plain)) return 3;
+  switch (SplitCommaText(firstLine).size()) {
+    case 17: return 4;
+    case 28: return 5;
+    default: return kVersionUnknown;
+  }
+}
+
+std::uint8_t DetectVersion(const std::vector<std::string>& lines, std::string_view listKey) {
+  if (lines.empty()) return 5;
+  return DetectFirstLineVersion(lines.front(), listKey);
+}
+
+}  // namespace halvex

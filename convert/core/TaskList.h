@@ -1,0 +1,92 @@
+// A task list as a file: the exact rules for cutting its bytes into lines and writing them back,
+// and the detection of the version that wrote it.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace halvex {
+
+// Cuts bytes into lines as they arrive, so a list of any length streams through fixed memory.
+// A line ends at CR, LF or NUL; after a CR one LF is skipped (so CR LF, CR and LF each end one
+// line, and LF CR ends a line and then an empty one). A NUL ends the whole text. A last line
+// without a line break is still a line; a break at the very end adds no empty line.
+class LineSplitter {
+ public:
+  // Calls onLine(std::string_view) for every complete line in `chunk`.
+  template <class OnLine>
+  void Feed(std::string_view chunk, OnLine&& onLine);
+  // Ends the text: the unfinished last line, if any, is passed on.
+  template <class OnLine>
+  void Finish(OnLine&& onLine);
+  // True once a NUL byte has ended the text: nothing fed after it counts.
+  bool Ended() const { return ended_; }
+
+ private:
+  std::string partial_;
+  bool skipLf_ = false;
+  bool ended_ = false;
+};
+
+// The lines of a whole file's bytes.
+std::vector<std::string> SplitListText(std::string_view bytes);
+
+// The bytes of a saved list: every line followed by CR LF, the last one included.
+std::string JoinListText(const std::vector<std::string>& lines);
+
+// List versions as DetectVersion reports them.
+inline constexpr std::uint8_t kVersionUnknown = 0;
+
+// The version of a list judged by its first line alone: 3 when it unscrambles with the list key to
+// a text that is neither empty nor an error, else 4 or 5 for 17 or 28 comma-text items, else 0.
+std::uint8_t DetectFirstLineVersion(std::string_view firstLine, std::string_view listKey);
+
+// The version of a loaded list: 5 for a list with no lines, else that of its first line.
+std::uint8_t DetectVersion(const std::vector<std::string>& lines, std::string_view listKey);
+
+template <class OnLine>
+void LineSplitter::Feed(std::string_view chunk, OnLine&& onLine) {
+  std::size_t i = 0;
+  const std::size_t n = chunk.size();
+  while (i < n && !ended_) {
+    if (skipLf_) {
+      skipLf_ = false;
+      if (chunk[i] == '\n') {
+        ++i;
+        continue;
+      }
+    }
+    std::size_t end = i;
+    while (end < n && chunk[end] != '\r' && chunk[end] != '\n' && chunk[end] != '\0') ++end;
+    if (end == n) {
+      partial_.append(chunk.substr(i));
+      return;
+    }
+    const char terminator = chunk[end];
+    if (terminator == '\0') {
+      ended_ = true;
+      partial_.append(chunk.substr(i, end - i));
+      Finish(onLine);
+      return;
+    }
+    if (partial_.empty()) {
+      onLine(chunk.substr(i, end - i));
+    } else {
+      partial_.append(chunk.substr(i, end - i));
+      onLine(std::string_view(partial_));
+      partial_.clear();
+    }
+    skipLf_ = terminator == '\r';
+    i = end + 1;
+  }
+}
+
+template <class OnLine>
+void LineSplitter::Finish(OnLine&& onLine) {
+  if (!partial_.empty()) onLine(std::string_view(partial_));
+  partial_.clear();
+  skipLf_ = false;
+}
+
+}  // namespace halvex
