@@ -82,11 +82,24 @@ LRESULT CALLBACK TConvertForm::WindowProc(HWND window, UINT message, WPARAM wPar
 LRESULT TConvertForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_CREATE:
-      CreateControls();
-      FormCreate();
+      try {
+        CreateControls();
+        FormCreate();
+      } catch (...) {
+        return -1;  // CreateWindowEx fails, and the constructor says so
+      }
       return 0;
     case WM_COMMAND:
       if (HIWORD(wParam) == BN_CLICKED) OnCommand(LOWORD(wParam));
+      return 0;
+    case WM_ACTIVATE:
+      // Leaving the window: remember which control had the keyboard, to give it back on return.
+      if (LOWORD(wParam) == WA_INACTIVE)
+        if (HWND focus = GetFocus(); focus && GetParent(focus) == handle_) focused_ = focus;
+      break;
+    case WM_SETFOCUS:
+      // As in a dialog, the keyboard goes to a control: the one last used, else the first in tab order.
+      SetFocus(focused_ && IsWindowEnabled(focused_) ? focused_ : b_From);
       return 0;
     case WM_SETTINGCHANGE:
       // The regional settings may have changed: the number and date texts follow them.

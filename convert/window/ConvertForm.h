@@ -74,6 +74,7 @@ class TConvertForm {
   HWND l_To = nullptr;
   HWND ProgressBar = nullptr;
   HWND b_Go = nullptr;
+  HWND focused_ = nullptr;  // the control that had the keyboard when the window was last left
 
   TListDialog OpenDialog{TListDialog::Kind::kOpen};
   TListDialog SaveDialog{TListDialog::Kind::kSave};

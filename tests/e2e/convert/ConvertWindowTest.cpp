@@ -84,6 +84,37 @@ TEST(ConvertWindow, AboutShowsTheConverterAndItsMakerInAPlainBox) {
   app.Close();
 }
 
+// The control that has the keyboard focus in the program's window.
+HWND FocusOf(HWND window) {
+  Settle(window);
+  GUITHREADINFO info{};
+  info.cbSize = sizeof info;
+  GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info);
+  return info.hwndFocus;
+}
+
+// A key as the keyboard delivers it: to the control that has the focus.
+void PressKey(HWND window, WPARAM key) {
+  HWND target = FocusOf(window);
+  if (!target) target = window;
+  PostMessageA(target, WM_KEYDOWN, key, 1);
+  PostMessageA(target, WM_KEYUP, key, 0xC0000001);
+}
+
+TEST(ConvertWindow, TabWalksTheButtonsInTabOrderAndEnterPressesTheFocusedOne) {
+  ConvertApp app = ConvertApp::Launch(FreshFolder("keyboard"));
+  EXPECT_TRUE(WaitUntil([&] { return FocusOf(app.Window()) == app.Control("b_From"); }, 5000))
+      << "the window should open with the focus on b_From, the first in tab order";
+  for (const char* name : {"b_Save", "b_About", "b_Go", "b_From", "b_Save", "b_About"}) {
+    PressKey(app.Window(), VK_TAB);
+    EXPECT_EQ(FocusOf(app.Window()), app.Control(name)) << "expected the focus on " << name << " after Tab";
+  }
+  PressKey(app.Window(), VK_RETURN);
+  EXPECT_EQ(app.AnswerBox().text, "Halvex Backup list converter. Copyright (C) 2026 Halvex Software")
+      << "Enter on the focused b_About should show the About box";
+  app.Close();
+}
+
 std::string VersionString(const std::vector<char>& info, const char* name) {
   char* value = nullptr;
   UINT size = 0;
