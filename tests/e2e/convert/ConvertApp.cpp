@@ -63,30 +63,26 @@ void ConvertApp::Press(const std::string& name) {
   Click(Control(name));
 }
 
-namespace {
-
-HWND OpenDialogOf(ConvertApp& app, const std::string& button) {
-  app.Press(button);
-  HWND dialog = WaitForFileDialog(app.ProcessId(), 10000);
+HWND ConvertApp::OpenFileDialog(const std::string& button) {
+  Press(button);
+  HWND dialog = WaitForFileDialog(process_.Id(), 10000);
   if (!dialog) throw std::runtime_error("pressing " + button + " showed no file dialog within 10 s");
   return dialog;
 }
 
-}  // namespace
-
 void ConvertApp::ChooseList(const std::string& path) {
-  HWND dialog = OpenDialogOf(*this, "b_From");
+  HWND dialog = OpenFileDialog("b_From");
   if (!ChooseInFileDialog(dialog, path)) throw std::runtime_error("the open dialog did not take " + path);
 }
 
 void ConvertApp::ChooseDestination(const std::string& path, bool* overwritePrompted) {
-  HWND dialog = OpenDialogOf(*this, "b_Save");
+  HWND dialog = OpenFileDialog("b_Save");
   if (!ChooseInFileDialog(dialog, path, overwritePrompted))
     throw std::runtime_error("the save dialog did not take " + path);
 }
 
 std::string ConvertApp::CancelDialogOf(const std::string& button) {
-  HWND dialog = OpenDialogOf(*this, button);
+  HWND dialog = OpenFileDialog(button);
   const std::string name = FileNameInDialog(dialog);
   if (!CancelFileDialog(dialog)) throw std::runtime_error("the dialog of " + button + " did not close on Cancel");
   return name;
