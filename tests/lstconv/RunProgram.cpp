@@ -91,5 +91,10 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
 #endif
   result.out = ReadFile(outPath);
   result.err = ReadFile(errPath);
+#ifdef _WIN32
+  // The console streams of a Windows program are text streams: CR LF for each line break.
+  for (std::string* text : {&result.out, &result.err})
+    for (std::size_t at; (at = text->find("\r\n")) != std::string::npos;) text->erase(at, 1);
+#endif
   return result;
 }
