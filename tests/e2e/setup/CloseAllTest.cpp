@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "Driver.h"
 #include "SetupFolder.h"
 #include "SetupRun.h"
@@ -28,6 +30,7 @@ TEST(CloseAllTest, LegacysetupClosesTheInterfaceFirstAndTheEngineAfterItsPause) 
     if (uiGone < 0 && !ui.Running()) uiGone = at;
     if (engineGone < 0 && !engine.Running()) engineGone = at;
   });
+  std::printf("interface closed %lld ms, engine %lld ms after the window appeared\n", uiGone, engineGone);
   EXPECT_TRUE(StagesMatch(kCloseAllStages, run));
   EXPECT_EQ(0u, run.exitCode.value_or(999)) << "exit code of legacysetup /CLOSEALL";
   // The interface goes when its stage begins, the engine only once the interface's pause is over.

@@ -65,7 +65,9 @@ SetupRunResult RunSetup(const std::string& exe, const std::string& arguments, in
   }
   result.exitCode = process.WaitForExit(5000);
   // Kept in the test log: the measured stages are worth reading even when they pass.
-  std::printf("%s %s: window open %lld ms, exit code %ld, panel showed:%s\n", exe.c_str(), arguments.c_str(), closedAt,
+  // Only the switch: the account's password may follow it, and a test log is a file like any other.
+  const std::string command = arguments.substr(0, arguments.find(' '));
+  std::printf("%s %s: window open %lld ms, exit code %ld, panel showed:%s\n", exe.c_str(), command.c_str(), closedAt,
               result.exitCode ? static_cast<long>(*result.exitCode) : -1L, Describe(result.stages).c_str());
   return result;
 }
