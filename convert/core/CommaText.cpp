@@ -37,22 +37,33 @@ void AppendQuoted(std::string& out, std::string_view item, const LeadByteTable& 
 
 }  // namespace
 
+void CommaTextWriter::Item(std::string_view item) {
+  if (!first_) line_ += ',';
+  first_ = false;
+  const LeadByteTable& lead = AnsiLeadBytes();
+  if (NeedsQuotes(item, lead))
+    AppendQuoted(line_, item, lead);
+  else
+    line_ += item;
+}
+
 std::string JoinCommaText(const std::vector<std::string>& items) {
   if (items.size() == 1 && items[0].empty()) return "\"\"";
-  const LeadByteTable& lead = AnsiLeadBytes();
   std::string out;
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    if (i > 0) out += ',';
-    if (NeedsQuotes(items[i], lead))
-      AppendQuoted(out, items[i], lead);
-    else
-      out += items[i];
-  }
+  CommaTextWriter writer(out);
+  for (const auto& item : items) writer.Item(item);
   return out;
 }
 
 void SplitCommaText(std::string_view line, std::vector<std::string>& items) {
-  items.clear();
+  std::size_t count = 0;
+  // The next item, reusing a string left in `items` by an earlier line.
+  auto nextItem = [&]() -> std::string& {
+    if (count == items.size()) items.emplace_back();
+    std::string& item = items[count++];
+    item.clear();
+    return item;
+  };
   if (const std::size_t nul = line.find('\0'); nul != std::string_view::npos) line = line.substr(0, nul);
   const LeadByteTable& lead = AnsiLeadBytes();
   const std::size_t n = line.size();
@@ -64,7 +75,7 @@ void SplitCommaText(std::string_view line, std::vector<std::string>& items) {
 
   std::size_t i = skipBlanks(0);
   while (i < n) {
-    std::string item;
+    std::string& item = nextItem();
     if (line[i] == '"') {
       ++i;
       while (i < n) {
@@ -89,13 +100,13 @@ void SplitCommaText(std::string_view line, std::vector<std::string>& items) {
       while (i < n && line[i] != ',' && !IsBlank(at(i))) i += (lead[at(i)] && i + 1 < n) ? 2 : 1;
       item.assign(line.substr(start, i - start));
     }
-    items.push_back(std::move(item));
     i = skipBlanks(i);
     if (i < n && line[i] == ',') {
-      if (i + 1 == n) items.emplace_back();
+      if (i + 1 == n) nextItem();
       i = skipBlanks(i + 1);
     }
   }
+  items.resize(count);
 }
 
 std::vector<std::string> SplitCommaText(std::string_view line) {

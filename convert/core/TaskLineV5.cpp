@@ -1,0 +1,95 @@
+// The version 5 line: 28 items, appended one by one to the line with the comma-text quoting rules.
+#include "TaskLineV5.h"
+
+#include "BoolWords.h"
+#include "CommaText.h"
+#include "GuidText.h"
+#include "NumberText.h"
+#include "Scrambler.h"
+
+namespace halvex {
+
+const char* KindWord(std::uint8_t kind) {
+  static constexpr const char* kWords[] = {"Once", "Daily", "Weekly", "Monthly", "Timer", "Manually"};
+  return kind <= kKindManually ? kWords[kind] : kWords[0];
+}
+
+std::uint8_t OldScheduleKindFromWord(std::string_view word) {
+  static constexpr std::string_view kWords[] = {"ONCE", "DAILY", "WEEKLY", "MONTHLY", "TIMER"};
+  if (word.size() < 4 || word.size() > 7) return 0;
+  char upper[7];
+  for (std::size_t i = 0; i < word.size(); ++i) {
+    const char c = word[i];
+    upper[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+  }
+  const std::string_view key(upper, word.size());
+  for (std::uint8_t kind = 0; kind < 5; ++kind)
+    if (key == kWords[kind]) return kind;
+  return 0;
+}
+
+void SetFieldsNewInVersion5(TBackUp5& d) {
+  AssignNewGuidText(d.Id);
+  d.Flag19 = false;
+  d.Text20.clear();
+  d.Number21 = 21;
+  d.Text22.clear();
+  d.Text23.clear();
+  d.Text24.clear();
+  d.Flag25 = false;
+  d.Number26 = 0;
+  d.Float27 = 0.0;
+  d.Byte28 = 0;
+}
+
+void FormatV5Line(const TBackUp5& r, std::string_view fieldKey, char decimalSeparator, std::string& line) {
+  line.clear();
+  CommaTextWriter out(line);
+  std::string number;  // numbers never need quotes unless the separator does
+  auto real = [&](double value) {
+    number.clear();
+    AppendRealNumber(number, value, decimalSeparator);
+    out.Item(number);
+  };
+  auto whole = [&](std::int64_t value) {
+    number.clear();
+    AppendWholeNumber(number, value);
+    out.Item(number);
+  };
+  out.Item(r.Text1);
+  out.Item(r.Text2);
+  out.Item(r.Text3);
+  out.Item(KindWord(r.ScheduleKind));
+  out.Item(BoolToWord(r.Flag5));
+  out.Item(BoolToWord(r.Flag6));
+  out.Item(BoolToWord(r.Flag7));
+  out.Item(BoolToWord(r.Flag8));
+  out.Item(BoolToWord(r.Flag9));
+  out.Item(BoolToWord(r.Flag10));
+  out.Item(r.Text11);
+  real(r.DateTime);
+  whole(r.Byte13);
+  whole(r.Byte14);
+  whole(r.Number15);
+  out.Item(r.Text16);
+  out.Item(r.Text17);
+  out.Item(r.Id);
+  out.Item(BoolToWord(r.Flag19));
+  out.Item(r.Text20);
+  whole(r.Number21);
+  out.Item(r.Text22);
+  out.Item(Scramble(r.Text23, fieldKey));
+  out.Item(r.Text24);
+  out.Item(BoolToWord(r.Flag25));
+  whole(r.Number26);
+  real(r.Float27);
+  whole(r.Byte28);
+}
+
+std::string FormatV5Line(const TBackUp5& record, std::string_view fieldKey, char decimalSeparator) {
+  std::string line;
+  FormatV5Line(record, fieldKey, decimalSeparator, line);
+  return line;
+}
+
+}  // namespace halvex
