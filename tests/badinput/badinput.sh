@@ -231,7 +231,7 @@ run_row() {
   [ $rc -ne "$want" ] || [ "$want" -ne "$kConverted" ] || after
 
   if [ ${#problems[@]} -eq 0 ]; then
-    printf 'PASS  %-48s exit %d in %ds; %s\n' "$name" "$rc" $((SECONDS - start)) "$(head -n1 "$case_dir.err")"
+    printf 'PASS  %-48s exit %d in %ds; %s\n' "$name" "$rc" $((SECONDS - start)) "$(head -qn1 "$case_dir.err" "$case_dir.out" | head -n1)"
     passed=$((passed + 1))
   else
     printf 'FAIL  %-48s %s\n' "$name" "$(printf '%s; ' "${problems[@]}")"
