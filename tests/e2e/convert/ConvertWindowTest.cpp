@@ -101,7 +101,7 @@ void PressKey(HWND window, WPARAM key) {
   PostMessageA(target, WM_KEYUP, key, 0xC0000001);
 }
 
-TEST(ConvertWindow, TabWalksTheButtonsInTabOrderAndEnterPressesTheFocusedOne) {
+TEST(ConvertKeyboard, TabWalksTheButtonsInTabOrderAndEnterPressesTheFocusedOne) {
   ConvertApp app = ConvertApp::Launch(FreshFolder("keyboard"));
   EXPECT_TRUE(WaitUntil([&] { return FocusOf(app.Window()) == app.Control("b_From"); }, 5000))
       << "the window should open with the focus on b_From, the first in tab order";
