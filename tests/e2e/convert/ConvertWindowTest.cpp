@@ -26,13 +26,6 @@ TEST(ConvertWindow, ShowsTheWindowAndEveryControlAsTheTableSays) {
   EXPECT_FALSE(style & WS_THICKFRAME) << "the window should not be resizable";
   EXPECT_FALSE(style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX)) << "the window should have no minimise or maximise button";
   EXPECT_TRUE(GetWindowLongA(window, GWL_EXSTYLE) & WS_EX_DLGMODALFRAME) << "expected a dialog border";
-  // A spot of client area that no control covers, read back from the screen.
-  POINT spot{383, 175};
-  ClientToScreen(window, &spot);
-  HDC screen = GetDC(nullptr);
-  const COLORREF seen = GetPixel(screen, spot.x, spot.y);
-  ReleaseDC(nullptr, screen);
-  EXPECT_EQ(seen, GetSysColor(COLOR_BTNFACE)) << "the window should be painted in the button-face colour";
 
   RECT outer;
   GetWindowRect(window, &outer);
@@ -101,7 +94,7 @@ void PressKey(HWND window, WPARAM key) {
   PostMessageA(target, WM_KEYUP, key, 0xC0000001);
 }
 
-TEST(ConvertKeyboard, TabWalksTheButtonsInTabOrderAndEnterPressesTheFocusedOne) {
+TEST(ConvertAlone, TabWalksTheButtonsInTabOrderAndEnterPressesTheFocusedOne) {
   ConvertApp app = ConvertApp::Launch(FreshFolder("keyboard"));
   EXPECT_TRUE(WaitUntil([&] { return FocusOf(app.Window()) == app.Control("b_From"); }, 5000))
       << "the window should open with the focus on b_From, the first in tab order";
@@ -112,6 +105,22 @@ TEST(ConvertKeyboard, TabWalksTheButtonsInTabOrderAndEnterPressesTheFocusedOne) 
   PressKey(app.Window(), VK_RETURN);
   EXPECT_EQ(app.AnswerBox().text, "Halvex Backup list converter. Copyright (C) 2026 Halvex Software")
       << "Enter on the focused b_About should show the About box";
+  app.Close();
+}
+
+// Tests of what the whole display shows (pixels, the keyboard focus) run as CTest's
+// convert_e2e.alone, with no other program's window about.
+TEST(ConvertAlone, PaintsTheClientAreaInTheButtonFaceColour) {
+  ConvertApp app = ConvertApp::Launch(FreshFolder("colour"));
+  HWND window = app.Window();
+  Settle(window);
+  // A spot of client area that no control covers, read back from the screen.
+  POINT spot{383, 175};
+  ClientToScreen(window, &spot);
+  HDC screen = GetDC(nullptr);
+  const COLORREF seen = GetPixel(screen, spot.x, spot.y);
+  ReleaseDC(nullptr, screen);
+  EXPECT_EQ(seen, GetSysColor(COLOR_BTNFACE)) << "the window should be painted in the button-face colour";
   app.Close();
 }
 
