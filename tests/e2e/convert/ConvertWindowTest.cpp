@@ -37,25 +37,25 @@ TEST(ConvertWindow, ShowsTheWindowAndEveryControlAsTheTableSays) {
   const std::vector<HWND> children = Children(window);
   ASSERT_EQ(children.size(), kConvertControls.size()) << "number of controls in the window";
   for (std::size_t i = 0; i < children.size(); ++i) {
-    const ControlSpec& spec = kConvertControls[i];
-    SCOPED_TRACE(spec.name);
+    const ExpectedControl& expected = kConvertControls[i];
+    SCOPED_TRACE(expected.name);
     HWND control = children[i];
-    EXPECT_STRCASEEQ(ClassNameOf(control).c_str(), spec.className) << "control " << i << " in tab order";
-    EXPECT_EQ(TextOf(control), spec.caption);
+    EXPECT_STRCASEEQ(ClassNameOf(control).c_str(), expected.className) << "control " << i << " in tab order";
+    EXPECT_EQ(TextOf(control), expected.caption);
     const RECT r = RectInParent(control);
-    EXPECT_EQ(r.left, spec.left);
-    EXPECT_EQ(r.top, spec.top);
-    EXPECT_EQ(r.bottom - r.top, spec.height);
-    if (std::string(spec.className) == "Static") {
+    EXPECT_EQ(r.left, expected.left);
+    EXPECT_EQ(r.top, expected.top);
+    EXPECT_EQ(r.bottom - r.top, expected.height);
+    if (std::string(expected.className) == "Static") {
       // A label is as wide as its text in the window's font; font renderers differ by a few pixels.
-      EXPECT_EQ(r.right - r.left, TextWidth(spec.caption)) << "the label should be as wide as its text";
-      EXPECT_NEAR(r.right - r.left, spec.width, 8) << "label width far from the table: not Times New Roman?";
+      EXPECT_EQ(r.right - r.left, TextWidth(expected.caption)) << "the label should be as wide as its text";
+      EXPECT_NEAR(r.right - r.left, expected.width, 8) << "label width far from the table: not Times New Roman?";
     } else {
-      EXPECT_EQ(r.right - r.left, spec.width);
+      EXPECT_EQ(r.right - r.left, expected.width);
     }
     const LONG controlStyle = GetWindowLongA(control, GWL_STYLE);
-    EXPECT_EQ((controlStyle & WS_TABSTOP) != 0, spec.takesFocus) << "tab stop";
-    if (std::string(spec.className) == "Button") {
+    EXPECT_EQ((controlStyle & WS_TABSTOP) != 0, expected.takesFocus) << "tab stop";
+    if (std::string(expected.className) == "Button") {
       EXPECT_NE(controlStyle & 0x0F, BS_DEFPUSHBUTTON) << "no button is the default button";
     }
     EXPECT_TRUE(IsWindowEnabled(control)) << "every control starts enabled";
