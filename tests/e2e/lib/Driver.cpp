@@ -1,0 +1,253 @@
+// Driving another program's windows from a test program.
+#include "Driver.h"
+
+#include <stdexcept>
+
+namespace halvex::e2e {
+
+Process Process::Start(const std::string& commandLine, const std::string& workingDir) {
+  Process p;
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  std::string line = commandLine;  // CreateProcessA may write into it
+  if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                      workingDir.empty() ? nullptr : workingDir.c_str(), &startup, &p.info_))
+    throw std::runtime_error("cannot start " + commandLine + ", error " + std::to_string(GetLastError()));
+  p.started_ = std::chrono::steady_clock::now();
+  WaitForInputIdle(p.info_.hProcess, 10000);
+  return p;
+}
+
+Process::Process(Process&& other) noexcept : info_(other.info_), started_(other.started_) { other.info_ = {}; }
+
+Process::~Process() {
+  if (!info_.hProcess) return;
+  if (Running()) {
+    TerminateProcess(info_.hProcess, 99);
+    WaitForSingleObject(info_.hProcess, 5000);
+  }
+  CloseHandle(info_.hThread);
+  CloseHandle(info_.hProcess);
+}
+
+bool Process::Running() const { return WaitForSingleObject(info_.hProcess, 0) == WAIT_TIMEOUT; }
+
+std::optional<DWORD> Process::WaitForExit(int timeoutMs) {
+  if (WaitForSingleObject(info_.hProcess, static_cast<DWORD>(timeoutMs)) != WAIT_OBJECT_0) return std::nullopt;
+  DWORD code = 0;
+  GetExitCodeProcess(info_.hProcess, &code);
+  return code;
+}
+
+long long Process::Elapsed() const {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started_).count();
+}
+
+std::string ClassNameOf(HWND window) {
+  char name[256] = {};
+  GetClassNameA(window, name, sizeof name);
+  return name;
+}
+
+std::string TextOf(HWND window) {
+  char text[4096] = {};
+  DWORD_PTR copied = 0;
+  if (!SendMessageTimeoutA(window, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 2000,
+                           &copied))
+    return StoredTextOf(window);  // the program is busy (a modal loop elsewhere, a sleep)
+  return std::string(text, copied);
+}
+
+std::string StoredTextOf(HWND window) {
+  char text[4096] = {};
+  const int n = GetWindowTextA(window, text, sizeof text);
+  return std::string(text, n > 0 ? static_cast<std::size_t>(n) : 0);
+}
+
+namespace {
+
+struct TopSearch {
+  DWORD pid;
+  const char* className;
+  const char* caption;
+  HWND exclude;
+  HWND found;
+};
+
+BOOL CALLBACK MatchTop(HWND window, LPARAM param) {
+  auto* s = reinterpret_cast<TopSearch*>(param);
+  DWORD pid = 0;
+  GetWindowThreadProcessId(window, &pid);
+  if (pid != s->pid || window == s->exclude || !IsWindowVisible(window)) return TRUE;
+  if (s->className && ClassNameOf(window) != s->className) return TRUE;
+  if (s->caption && TextOf(window) != s->caption) return TRUE;
+  s->found = window;
+  return FALSE;
+}
+
+BOOL CALLBACK CollectChild(HWND window, LPARAM param) {
+  auto* out = reinterpret_cast<std::vector<HWND>*>(param);
+  if (GetParent(window) == out->front()) out->push_back(window);
+  return TRUE;
+}
+
+// The button of a dialog with this id: the file dialogs also hold a toolbar and a list view of id 1.
+HWND DialogButton(HWND dialog, int id) {
+  for (HWND child : Children(dialog))
+    if (GetDlgCtrlID(child) == id && ClassNameOf(child) == "Button") return child;
+  return nullptr;
+}
+
+HWND FileNameField(HWND dialog) {
+  if (HWND combo = GetDlgItem(dialog, 0x47C)) return combo;  // cmb13, the newer dialogs
+  return GetDlgItem(dialog, 0x480);                          // edt1, the older ones
+}
+
+}  // namespace
+
+HWND FindTopWindow(DWORD pid, const char* className, const char* caption, HWND exclude) {
+  TopSearch s{pid, className, caption, exclude, nullptr};
+  EnumWindows(MatchTop, reinterpret_cast<LPARAM>(&s));
+  return s.found;
+}
+
+HWND WaitForTopWindow(DWORD pid, const char* className, const char* caption, int timeoutMs, HWND exclude) {
+  HWND found = nullptr;
+  WaitUntil([&] { return (found = FindTopWindow(pid, className, caption, exclude)) != nullptr; }, timeoutMs);
+  return found;
+}
+
+bool WaitClosed(HWND window, int timeoutMs) {
+  return WaitUntil([&] { return !IsWindow(window); }, timeoutMs);
+}
+
+std::vector<HWND> Children(HWND parent) {
+  std::vector<HWND> all{parent};
+  EnumChildWindows(parent, CollectChild, reinterpret_cast<LPARAM>(&all));
+  all.erase(all.begin());
+  return all;
+}
+
+HWND ChildByClassAndText(HWND parent, const char* className, const std::string& text) {
+  for (HWND child : Children(parent))
+    if (ClassNameOf(child) == className && TextOf(child) == text) return child;
+  return nullptr;
+}
+
+void Click(HWND button) { PostMessageA(button, BM_CLICK, 0, 0); }
+
+RECT RectInParent(HWND child) {
+  RECT r;
+  GetWindowRect(child, &r);
+  MapWindowPoints(HWND_DESKTOP, GetParent(child), reinterpret_cast<POINT*>(&r), 2);
+  return r;
+}
+
+SIZE ClientSize(HWND window) {
+  RECT r;
+  GetClientRect(window, &r);
+  return {r.right - r.left, r.bottom - r.top};
+}
+
+std::optional<MessageBoxSeen> WaitForMessageBox(DWORD pid, int timeoutMs, HWND exclude) {
+  HWND box = nullptr;
+  const bool seen = WaitUntil(
+      [&] {
+        box = FindTopWindow(pid, "#32770", nullptr, exclude);
+        return box && GetDlgItem(box, 0xFFFF) != nullptr;
+      },
+      timeoutMs);
+  if (!seen) return std::nullopt;
+  MessageBoxSeen m;
+  m.window = box;
+  m.caption = TextOf(box);
+  m.text = TextOf(GetDlgItem(box, 0xFFFF));
+  HWND icon = GetDlgItem(box, 0x440);
+  m.hasIcon = icon && IsWindowVisible(icon) && SendMessageA(icon, STM_GETICON, 0, 0) != 0;
+  return m;
+}
+
+bool AnswerMessageBox(const MessageBoxSeen& box, int buttonId, int timeoutMs) {
+  HWND button = DialogButton(box.window, buttonId);
+  if (!button) return false;
+  Click(button);
+  return WaitClosed(box.window, timeoutMs);
+}
+
+HWND WaitForFileDialog(DWORD pid, int timeoutMs) {
+  HWND dialog = nullptr;
+  WaitUntil(
+      [&] {
+        dialog = FindTopWindow(pid, "#32770");
+        return dialog && FileNameField(dialog) != nullptr;
+      },
+      timeoutMs);
+  return dialog;
+}
+
+bool ChooseInFileDialog(HWND dialog, const std::string& path, bool* overwritePrompted, int timeoutMs) {
+  if (overwritePrompted) *overwritePrompted = false;
+  HWND field = FileNameField(dialog);
+  if (!field) return false;
+  SendMessageTimeoutA(field, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()), SMTO_ABORTIFHUNG, 2000, nullptr);
+  HWND ok = DialogButton(dialog, IDOK);
+  if (!ok) return false;
+  Click(ok);
+  DWORD pid = 0;
+  GetWindowThreadProcessId(dialog, &pid);
+  // An overwrite prompt is a second dialog owned by the file dialog.
+  return WaitUntil(
+      [&] {
+        if (!IsWindow(dialog)) return true;
+        HWND prompt = FindTopWindow(pid, "#32770", nullptr, dialog);
+        if (prompt && GetWindow(prompt, GW_OWNER) == dialog) {
+          if (overwritePrompted) *overwritePrompted = true;
+          if (HWND yes = DialogButton(prompt, IDYES)) Click(yes);
+          WaitClosed(prompt, 2000);
+        }
+        return false;
+      },
+      timeoutMs);
+}
+
+bool CancelFileDialog(HWND dialog, int timeoutMs) {
+  HWND cancel = DialogButton(dialog, IDCANCEL);
+  if (!cancel) return false;
+  Click(cancel);
+  return WaitClosed(dialog, timeoutMs);
+}
+
+std::string FileNameInDialog(HWND dialog) {
+  HWND field = FileNameField(dialog);
+  return field ? TextOf(field) : std::string();
+}
+
+bool Settle(HWND window, int timeoutMs) {
+  DWORD_PTR ignored = 0;
+  return SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_NORMAL, static_cast<UINT>(timeoutMs), &ignored) != 0;
+}
+
+TextRecorder::TextRecorder(HWND window, int stepMs) : window_(window), stepMs_(stepMs) {
+  const auto start = std::chrono::steady_clock::now();
+  thread_ = std::thread([this, start] {
+    while (!stop_ && IsWindow(window_)) {
+      std::string text = StoredTextOf(window_);
+      if (!IsWindow(window_)) break;
+      if (changes_.empty() || changes_.back().text != text) {
+        const auto at = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+        changes_.push_back({at.count(), std::move(text)});
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(stepMs_));
+    }
+  });
+}
+
+TextRecorder::~TextRecorder() { Stop(); }
+
+std::vector<TextRecorder::Change> TextRecorder::Stop() {
+  stop_ = true;
+  if (thread_.joinable()) thread_.join();
+  return changes_;
+}
+
+}  // namespace halvex::e2e
