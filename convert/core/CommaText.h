@@ -10,11 +10,36 @@ namespace halvex {
 // with its double quotes doubled. One empty item gives "" and no items the empty text.
 std::string JoinCommaText(const std::vector<std::string>& items);
 
+// Appends items one by one to a line with the quoting rules of JoinCommaText, so that a writer of
+// many lines builds each one in place without a list of items. (A line of exactly one empty item
+// is the one case it cannot know of; JoinCommaText handles it.)
+class CommaTextWriter {
+ public:
+  explicit CommaTextWriter(std::string& line) : line_(line) {}
+  void Item(std::string_view item);
+  // An item the caller knows needs no quotes (a boolean word, a whole number): appended as it is.
+  void PlainItem(std::string_view item) {
+    if (!first_) line_ += ',';
+    first_ = false;
+    line_ += item;
+  }
+
+ private:
+  std::string& line_;
+  bool first_ = true;
+};
+
 // The items of a line. A NUL byte ends the line. An item that opens a quote and never closes it
 // runs to the end of the line and keeps every character.
 std::vector<std::string> SplitCommaText(std::string_view line);
 
-// The same, filling `items` (cleared first) so that a caller in a loop keeps its allocations.
+// The same, filling `items` (resized to the item count) so that a caller in a loop keeps its
+// allocations: the strings already in `items` are reused.
 void SplitCommaText(std::string_view line, std::vector<std::string>& items);
+
+// The same as views: an item is a view of `line`, or of `arena` when doubled quotes had to be
+// collapsed. The views are valid while `line` and `arena` are unchanged. For readers of many lines
+// that copy each item once into its record.
+void SplitCommaTextViews(std::string_view line, std::vector<std::string_view>& items, std::string& arena);
 
 }  // namespace halvex

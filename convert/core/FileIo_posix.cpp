@@ -84,7 +84,9 @@ AtomicFileWriter::AtomicFileWriter(const std::string& destination) : impl_(std::
     if (S_ISDIR(st.st_mode)) Fail("Cannot create file", destination, EISDIR);
     // A file without write permission is the user's way of protecting it; root ignores the
     // bits, so they are read here rather than left to open(2).
-    if ((st.st_mode & 0222) == 0 || access(destination.c_str(), W_OK) != 0) Fail("Cannot create file", destination, EACCES);
+    if ((st.st_mode & 0222) == 0) Fail("Cannot create file", destination, EACCES);
+    // access(2) knows why a write would fail (a read-only file system, say); that is the reason given.
+    if (access(destination.c_str(), W_OK) != 0) Fail("Cannot create file", destination, errno);
     mode = st.st_mode & 07777;
   }
   std::string pattern = FolderOf(destination) + "/.lstconv-XXXXXX";

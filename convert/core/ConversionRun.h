@@ -1,0 +1,57 @@
+// The conversion run: every line of a version 3 or 4 list read, mapped and written as a version 5
+// line, by one loop that the convert window and lstconv share.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "LocaleValues.h"
+#include "Settings.h"
+#include "TaskLineV3.h"
+#include "TaskLineV4.h"
+#include "TaskLineV5.h"
+
+namespace halvex {
+
+// One run over one list. The old-version record and the TBackUp5 are made once, empty, when the
+// run is constructed and are never cleared between lines: a field that a line leaves unread keeps
+// the value of the line before, as the stored formats require.
+class ConversionRun {
+ public:
+  // `version` is 3 or 4 (as DetectVersion gives it); anything else throws std::invalid_argument.
+  // `currentYear` places two-digit years of version 3 dates; by default the system clock's year.
+  ConversionRun(std::uint8_t version, ConvertKeys keys, LocaleValues locale);
+  ConversionRun(std::uint8_t version, ConvertKeys keys, LocaleValues locale, int currentYear);
+
+  // Converts the next stored line of the list into `v5Line` (replaced, its buffer reused).
+  // Throws ConvertError carrying the line's index (lines counted from 0 since the run began)
+  // when a version 3 date cannot be read or no new task identifier can be made.
+  void ConvertLine(std::string_view line, std::string& v5Line);
+  std::string ConvertLine(std::string_view line);
+
+  // Converts a whole list into a new list of version 5 lines; `lines` is left as it was. Throws
+  // ConvertError carrying the index of the failing line.
+  std::vector<std::string> ConvertLines(const std::vector<std::string>& lines);
+
+  // How many lines this run has converted so far.
+  std::size_t LinesDone() const { return linesDone_; }
+  std::uint8_t Version() const { return version_; }
+
+ private:
+  void ConvertOne(std::string_view line, std::string& v5Line);
+
+  std::uint8_t version_;
+  ConvertKeys keys_;
+  LocaleValues locale_;
+  int currentYear_;
+  TBackUp3 v3_;
+  TBackUp4 v4_;
+  TBackUp5 v5_;
+  std::string plain_;                 // the unscrambled version 3 line
+  V4LineScratch v4Scratch_;          // the comma-text items of a version 4 line
+  std::size_t linesDone_ = 0;
+};
+
+}  // namespace halvex

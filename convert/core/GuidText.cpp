@@ -1,0 +1,57 @@
+// GUID texts in the form of StringFromCLSID.
+#include "GuidText.h"
+
+#include <exception>
+
+#include "ConvertError.h"
+#include "Platform.h"
+
+namespace halvex {
+namespace {
+
+void FormatGuid(const std::array<std::uint8_t, 16>& b, char* out) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  char* p = out;
+  auto put = [&](std::uint8_t byte) {
+    *p++ = kHex[byte >> 4];
+    *p++ = kHex[byte & 15];
+  };
+  *p++ = '{';
+  put(b[3]), put(b[2]), put(b[1]), put(b[0]);
+  *p++ = '-';
+  put(b[5]), put(b[4]);
+  *p++ = '-';
+  put(b[7]), put(b[6]);
+  *p++ = '-';
+  put(b[8]), put(b[9]);
+  *p++ = '-';
+  for (int i = 10; i < 16; ++i) put(b[i]);
+  *p = '}';
+}
+
+}  // namespace
+
+std::string GuidText(const std::array<std::uint8_t, 16>& bytes) {
+  std::string text(kGuidTextLength, '\0');
+  FormatGuid(bytes, text.data());
+  return text;
+}
+
+void AssignNewGuidText(std::string& text) {
+  std::array<std::uint8_t, 16> bytes;
+  try {
+    bytes = NewGuidBytes();
+  } catch (const std::exception& e) {
+    throw ConvertError(e.what());
+  }
+  text.resize(kGuidTextLength);
+  FormatGuid(bytes, text.data());
+}
+
+std::string NewGuidText() {
+  std::string text;
+  AssignNewGuidText(text);
+  return text;
+}
+
+}  // namespace halvex

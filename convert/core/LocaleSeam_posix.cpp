@@ -1,0 +1,32 @@
+// The core's locale seam for the portable build: built-in defaults, the C clock, ASCII case.
+#include <ctime>
+
+#include "LocaleSeam.h"
+
+namespace halvex {
+
+LocaleValues SystemLocaleValues() { return LocaleValues{}; }
+
+int CurrentYear() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return local.tm_year + 1900;
+}
+
+bool SameTextIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
+    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
+    if (x != y) return false;
+  }
+  return true;
+}
+
+SystemDateOutcome SystemParseDate(std::string_view, double&, long&) { return SystemDateOutcome::kTypeMismatch; }
+
+std::string SystemDateErrorText(long code) { return "Date conversion failed with code " + std::to_string(code); }
+
+}  // namespace halvex

@@ -1,0 +1,75 @@
+// The core's locale seam on Windows: GetLocaleInfoA of the thread's locale, the local clock,
+// CompareStringA for letter case, and the OLE Automation date parser.
+#include <windows.h>
+#include <oleauto.h>
+
+#include <string>
+
+#include "FileIo.h"
+#include "LocaleSeam.h"
+
+namespace halvex {
+namespace {
+
+// The locale's text for `type`, or empty when the system gives none.
+std::string LocaleText(LCID locale, LCTYPE type) {
+  char buffer[128];
+  const int n = GetLocaleInfoA(locale, type, buffer, sizeof buffer);
+  return n > 1 ? std::string(buffer, static_cast<std::size_t>(n - 1)) : std::string();
+}
+
+}  // namespace
+
+LocaleValues SystemLocaleValues() {
+  const LCID locale = GetThreadLocale();
+  LocaleValues values;
+  if (const std::string s = LocaleText(locale, LOCALE_SDECIMAL); !s.empty()) values.decimalSeparator = s[0];
+  if (const std::string s = LocaleText(locale, LOCALE_SDATE); !s.empty()) values.dateSeparator = s[0];
+  if (const std::string s = LocaleText(locale, LOCALE_STIME); !s.empty()) values.timeSeparator = s[0];
+  if (std::string s = LocaleText(locale, LOCALE_SSHORTDATE); !s.empty()) values.shortDateFormat = std::move(s);
+  // A locale without designators (a 24-hour one) reads no markers but "AM" and "PM".
+  if (std::string s = LocaleText(locale, LOCALE_S1159); !s.empty()) values.amDesignator = std::move(s);
+  if (std::string s = LocaleText(locale, LOCALE_S2359); !s.empty()) values.pmDesignator = std::move(s);
+  return values;
+}
+
+int CurrentYear() {
+  SYSTEMTIME now;
+  GetLocalTime(&now);
+  return now.wYear;
+}
+
+bool SameTextIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  if (a.empty()) return true;
+  return CompareStringA(LOCALE_USER_DEFAULT, NORM_IGNORECASE, a.data(), static_cast<int>(a.size()), b.data(),
+                        static_cast<int>(b.size())) == CSTR_EQUAL;
+}
+
+SystemDateOutcome SystemParseDate(std::string_view text, double& value, long& code) {
+  // The parser reads up to a NUL; a text holding one is not a date it may judge by a prefix.
+  if (text.find('\0') != std::string_view::npos) return SystemDateOutcome::kTypeMismatch;
+  // The text goes to the parser in UTF-16, converted by the thread's ANSI code page.
+  const int wideLength = MultiByteToWideChar(CP_THREAD_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(wideLength), L'\0');
+  if (wideLength > 0)
+    MultiByteToWideChar(CP_THREAD_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(), wideLength);
+  DATE date = 0;
+  const HRESULT result = VarDateFromStr(wide.data(), LOCALE_USER_DEFAULT, 0, &date);
+  if (SUCCEEDED(result)) {
+    value = date;
+    return SystemDateOutcome::kDate;
+  }
+  code = static_cast<long>(result);
+  if (result == DISP_E_TYPEMISMATCH) return SystemDateOutcome::kTypeMismatch;
+  if (result == DISP_E_OVERFLOW) return SystemDateOutcome::kOverflow;
+  return SystemDateOutcome::kOtherFailure;
+}
+
+std::string SystemDateErrorText(long code) {
+  std::string text = SystemErrorText(static_cast<int>(code));
+  if (text.empty()) text = "Date conversion failed with code " + std::to_string(code);
+  return text;
+}
+
+}  // namespace halvex

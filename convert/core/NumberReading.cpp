@@ -1,0 +1,137 @@
+// Number readings. The grammar is checked here byte by byte; the value of a real number then comes
+// from std::from_chars on a normalised copy, which rounds correctly on every platform.
+#include "NumberReading.h"
+
+#include <charconv>
+#include <string>
+#include <system_error>
+
+namespace halvex {
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+constexpr int kExponentLimit = 500;
+
+}  // namespace
+
+bool ReadWholeNumber(std::string_view text, std::int32_t& value) {
+  std::size_t i = 0;
+  const std::size_t n = text.size();
+  while (i < n && text[i] == ' ') ++i;
+  bool negative = false;
+  if (i < n && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  if (i == n) return false;
+
+  std::size_t hexStart = 0;
+  if (text[i] == '$' || text[i] == 'x' || text[i] == 'X')
+    hexStart = i + 1;
+  else if (text[i] == '0' && i + 1 < n && (text[i + 1] == 'x' || text[i + 1] == 'X'))
+    hexStart = i + 2;
+  if (hexStart != 0) {
+    if (hexStart == n) return false;  // a prefix without digits
+    std::uint64_t pattern = 0;
+    for (std::size_t j = hexStart; j < n; ++j) {
+      const int digit = HexValue(text[j]);
+      if (digit < 0) return false;
+      pattern = pattern * 16 + static_cast<unsigned>(digit);
+      if (pattern > 0xFFFFFFFFull) return false;
+    }
+    const auto bits = static_cast<std::uint32_t>(pattern);
+    value = static_cast<std::int32_t>(negative ? 0u - bits : bits);
+    return true;
+  }
+
+  std::int64_t magnitude = 0;
+  for (std::size_t j = i; j < n; ++j) {
+    if (!IsDigit(text[j])) return false;
+    magnitude = magnitude * 10 + (text[j] - '0');
+    if (magnitude > 2147483648LL) return false;
+  }
+  if (!negative && magnitude > 2147483647LL) return false;
+  value = static_cast<std::int32_t>(negative ? -magnitude : magnitude);
+  return true;
+}
+
+bool ReadRealNumber(std::string_view text, char decimalSeparator, double& value) {
+  std::size_t i = 0;
+  const std::size_t n = text.size();
+  while (i < n && text[i] == ' ') ++i;
+  bool negative = false;
+  if (i < n && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+
+  const std::size_t intStart = i;
+  while (i < n && IsDigit(text[i])) ++i;
+  const std::string_view intDigits = text.substr(intStart, i - intStart);
+  std::string_view fracDigits;
+  bool separator = false;
+  if (i < n && text[i] == decimalSeparator) {
+    separator = true;
+    const std::size_t fracStart = ++i;
+    while (i < n && IsDigit(text[i])) ++i;
+    fracDigits = text.substr(fracStart, i - fracStart);
+  }
+  if (intDigits.empty() && !separator) return false;
+
+  int exponent = 0;
+  bool exponentNegative = false;
+  if (i < n && (text[i] == 'E' || text[i] == 'e')) {
+    ++i;
+    if (i < n && (text[i] == '+' || text[i] == '-')) exponentNegative = text[i++] == '-';
+    while (i < n && IsDigit(text[i])) {
+      if (exponent >= kExponentLimit) return false;
+      exponent = exponent * 10 + (text[i++] - '0');
+    }
+  }
+  while (i < n && text[i] == ' ') ++i;
+  if (i != n) return false;
+
+  // Normalised copy: [-]digits[.digits]e[-]exponent. Short items, the usual case, stay on the stack.
+  char small[80];
+  std::string large;
+  const std::size_t need = 1 + intDigits.size() + 1 + fracDigits.size() + 6;
+  char* const begin = need <= sizeof small ? small : (large.resize(need), large.data());
+  char* p = begin;
+  if (negative) *p++ = '-';
+  if (intDigits.empty()) *p++ = '0';
+  for (char c : intDigits) *p++ = c;
+  if (!fracDigits.empty()) {
+    *p++ = '.';
+    for (char c : fracDigits) *p++ = c;
+  }
+  *p++ = 'e';
+  if (exponentNegative) *p++ = '-';
+  p = std::to_chars(p, begin + need, exponent).ptr;
+
+  double parsed = 0;
+  const auto result = std::from_chars(begin, p, parsed, std::chars_format::scientific);
+  if (result.ec == std::errc::result_out_of_range) {
+    // Too large for a double is unreadable; too small is the nearest double, zero. Which of the two
+    // shows in the decimal exponent of the first significant digit.
+    long lead = 0;
+    std::size_t z = 0;
+    while (z < intDigits.size() && intDigits[z] == '0') ++z;
+    if (z < intDigits.size()) {
+      lead = static_cast<long>(intDigits.size() - z);
+    } else {
+      std::size_t f = 0;
+      while (f < fracDigits.size() && fracDigits[f] == '0') ++f;
+      lead = -static_cast<long>(f);
+    }
+    if (lead + (exponentNegative ? -exponent : exponent) > 0) return false;
+    parsed = negative ? -0.0 : 0.0;
+  } else if (result.ec != std::errc() || result.ptr != p) {
+    return false;
+  }
+  value = parsed;
+  return true;
+}
+
+}  // namespace halvex

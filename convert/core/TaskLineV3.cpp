@@ -1,0 +1,101 @@
+// The version 3 line. The text is cut at "-*-*-" with the stored format's quirk: a missing
+// separator still drops four characters from the front of what remains.
+#include "TaskLineV3.h"
+
+#include "BoolWords.h"
+#include "DateReading.h"
+#include "LocaleSeam.h"
+#include "NumberReading.h"
+#include "TimeReading.h"
+
+namespace halvex {
+namespace {
+
+constexpr std::int32_t kDefaultSmallNumber = 1;  // fields 4 and 5
+constexpr std::int32_t kDefaultNumber9 = 1140;
+constexpr double kDefaultTime = 0.875;  // 21:00
+
+// The text of the next field, cut from the front of `rest`.
+std::string_view CutField(std::string_view& rest) {
+  const std::size_t at = rest.find(kV3FieldSeparator);
+  if (at == std::string_view::npos) {
+    rest.remove_prefix(rest.size() < 4 ? rest.size() : 4);
+    return {};
+  }
+  const std::string_view field = rest.substr(0, at);
+  rest.remove_prefix(at + kV3FieldSeparator.size());
+  return field;
+}
+
+std::int32_t WholeOr(std::string_view text, std::int32_t fallback) {
+  std::int32_t value = 0;
+  return ReadWholeNumber(text, value) ? value : fallback;
+}
+
+}  // namespace
+
+void ParseV3Line(std::string_view text, TBackUp3& r, const LocaleValues& locale, int currentYear) {
+  if (text.empty()) return;
+  std::string_view rest = text;
+  for (int field = 1; field <= 16; ++field) {
+    const std::string_view value = CutField(rest);
+    switch (field) {
+      case 1: r.Text1.assign(value); break;
+      case 2: r.Text2.assign(value); break;
+      case 3:
+        if (!value.empty()) r.Date3 = ReadDate(value, locale, currentYear);
+        break;
+      case 4:
+        if (!value.empty()) r.Number4 = static_cast<std::int16_t>(WholeOr(value, kDefaultSmallNumber));
+        break;
+      case 5:
+        if (!value.empty()) r.Number5 = static_cast<std::int16_t>(WholeOr(value, kDefaultSmallNumber));
+        break;
+      case 6: r.Flag6 = WordToBool(value); break;
+      case 7: r.Flag7 = WordToBool(value); break;
+      case 8: r.ScheduleKind = V3KindFromWord(value); break;
+      case 9:
+        if (!value.empty()) r.Number9 = WholeOr(value, kDefaultNumber9);
+        break;
+      case 10:
+        if (!value.empty() && !ReadTime(value, locale, r.Time10)) r.Time10 = kDefaultTime;
+        break;
+      case 11: r.Flag11 = WordToBool(value); break;
+      case 12: r.Flag12 = WordToBool(value); break;
+      case 13: r.Flag13 = WordToBool(value); break;
+      case 14: r.Flag14 = WordToBool(value); break;
+      case 15: r.Flag15 = WordToBool(value); break;
+      case 16: r.Text16.assign(value); break;
+    }
+  }
+  r.Text17.assign(rest);
+}
+
+void ParseV3Line(std::string_view text, TBackUp3& record, const LocaleValues& locale) {
+  ParseV3Line(text, record, locale, CurrentYear());
+}
+
+std::uint8_t V3KindFromWord(std::string_view word) { return OldScheduleKindFromWord(word); }
+
+void MapV3ToV5(const TBackUp3& s, TBackUp5& d) {
+  d.Text1.assign(1, '"').append(s.Text1).append(1, '"');
+  d.Text2 = s.Text2;
+  d.Text3 = s.Text17;
+  d.ScheduleKind = s.ScheduleKind;
+  d.Flag5 = !s.Flag6;
+  d.Flag6 = s.Flag13;
+  d.Flag7 = s.Flag12;
+  d.Flag8 = s.Flag11;
+  d.Flag9 = s.Flag14;
+  d.Flag10 = !s.Flag15;
+  d.Text11 = s.Text16;
+  d.DateTime = s.Date3 + s.Time10;
+  d.Byte13 = static_cast<std::uint8_t>(s.Number5);
+  d.Byte14 = static_cast<std::uint8_t>(s.Number4);
+  d.Number15 = static_cast<std::uint32_t>(s.Number9);
+  d.Text16.clear();
+  d.Text17.clear();
+  SetFieldsNewInVersion5(d);
+}
+
+}  // namespace halvex

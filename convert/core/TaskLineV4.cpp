@@ -1,0 +1,88 @@
+// The version 4 line. Each field is stored the moment it is read, so a line that stops early
+// leaves the later members as the line before left them.
+#include "TaskLineV4.h"
+
+#include "BoolWords.h"
+#include "CommaText.h"
+#include "NumberReading.h"
+
+namespace halvex {
+namespace {
+
+constexpr std::size_t kV4FieldCount = 17;
+
+// Fields 1 to 17 in order; false at the first item that is missing or cannot be read.
+bool ReadFields(const std::vector<std::string_view>& items, TBackUp4& r, char decimalSeparator) {
+  const std::size_t count = items.size() < kV4FieldCount ? items.size() : kV4FieldCount;
+  std::size_t field = 0;
+  auto next = [&]() -> const std::string_view* { return field < count ? &items[field++] : nullptr; };
+  auto text = [&](std::string& member) {
+    const std::string_view* item = next();
+    if (item) member.assign(*item);
+    return item != nullptr;
+  };
+  auto flag = [&](bool& member) {
+    const std::string_view* item = next();
+    if (item) member = WordToBool(*item);
+    return item != nullptr;
+  };
+  auto whole = [&](std::int32_t& number) {
+    const std::string_view* item = next();
+    return item && ReadWholeNumber(*item, number);
+  };
+
+  const std::string_view* item = next();
+  if (!item) return false;
+  r.Text1.assign(1, '"').append(*item).append(1, '"');
+  if (!text(r.Text2) || !text(r.Text3)) return false;
+  if (!(item = next())) return false;
+  r.ScheduleKind = V4KindFromWord(*item);
+  if (!flag(r.Flag5) || !flag(r.Flag6) || !flag(r.Flag7) || !flag(r.Flag8) || !flag(r.Flag9) || !flag(r.Flag10))
+    return false;
+  if (!text(r.Text11)) return false;
+  if (!(item = next()) || !ReadRealNumber(*item, decimalSeparator, r.DateTime)) return false;
+  std::int32_t number = 0;
+  if (!whole(number)) return false;
+  r.Byte13 = static_cast<std::uint8_t>(number);
+  if (!whole(number)) return false;
+  r.Byte14 = static_cast<std::uint8_t>(number);
+  if (!whole(r.Number15)) return false;
+  return text(r.Text16) && text(r.Text17);
+}
+
+}  // namespace
+
+void ParseV4Line(std::string_view line, TBackUp4& record, const LocaleValues& locale, V4LineScratch& scratch) {
+  SplitCommaTextViews(line, scratch.items, scratch.arena);
+  ReadFields(scratch.items, record, locale.decimalSeparator);
+}
+
+void ParseV4Line(std::string_view line, TBackUp4& record, const LocaleValues& locale) {
+  V4LineScratch scratch;
+  ParseV4Line(line, record, locale, scratch);
+}
+
+std::uint8_t V4KindFromWord(std::string_view word) { return OldScheduleKindFromWord(word); }
+
+void MapV4ToV5(const TBackUp4& s, TBackUp5& d) {
+  d.Text1 = s.Text1;
+  d.Text2 = s.Text2;
+  d.Text3 = s.Text3;
+  d.ScheduleKind = s.ScheduleKind;
+  d.Flag5 = s.Flag5;
+  d.Flag6 = s.Flag6;
+  d.Flag7 = s.Flag7;
+  d.Flag8 = s.Flag8;
+  d.Flag9 = s.Flag9;
+  d.Flag10 = s.Flag10;
+  d.Text11 = s.Text11;
+  d.DateTime = s.DateTime;
+  d.Byte13 = s.Byte13;
+  d.Byte14 = s.Byte14;
+  d.Number15 = static_cast<std::uint32_t>(s.Number15);
+  d.Text16 = s.Text16;
+  d.Text17 = s.Text17;
+  SetFieldsNewInVersion5(d);
+}
+
+}  // namespace halvex

@@ -1,0 +1,65 @@
+// The version 5 task line: the TBackUp5 record and FormatV5Line, which writes it as 28 comma-text
+// items; also the schedule words shared by all three versions.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace halvex {
+
+// One task in version 5 form. Members in the stored declaration order; the number in a name is
+// the line field that the member holds.
+struct TBackUp5 {
+  std::string Id;  // field 18, a 38-character GUID text
+  std::string Text3;
+  std::string Text1;
+  std::string Text2;
+  bool Flag19 = false;
+  std::string Text20;
+  std::int32_t Number21 = 0;
+  std::string Text22;
+  std::string Text23;  // written scrambled with the field key
+  std::string Text24;
+  std::uint8_t ScheduleKind = 0;  // field 4
+  bool Flag5 = false;
+  bool Flag6 = false;
+  bool Flag7 = false;
+  bool Flag8 = false;
+  bool Flag25 = false;
+  std::uint32_t Number26 = 0;
+  bool Flag9 = false;
+  bool Flag10 = false;
+  std::string Text11;
+  double DateTime = 0.0;  // field 12, an OLE Automation date
+  std::uint8_t Byte13 = 0;
+  std::uint8_t Byte14 = 0;
+  std::uint32_t Number15 = 0;
+  std::string Text16;
+  std::string Text17;
+  double Float27 = 0.0;
+  std::uint8_t Byte28 = 0;
+};
+
+// Schedule kinds: 0 once, 1 daily, 2 weekly, 3 monthly, 4 timer, 5 manually.
+inline constexpr std::uint8_t kKindManually = 5;
+
+// The schedule word of a kind; "Once" for any kind above 5.
+const char* KindWord(std::uint8_t kind);
+
+// The kind of a schedule word as versions 3 and 4 read it: ASCII letters upper-cased, nothing
+// trimmed, compared whole with ONCE, DAILY, WEEKLY, MONTHLY and TIMER; anything else gives 0.
+std::uint8_t OldScheduleKindFromWord(std::string_view word);
+
+// Sets the members of the fields that versions 3 and 4 do not know (18 to 28): a new Id and the
+// fixed values. Throws ConvertError when no new Id can be made.
+void SetFieldsNewInVersion5(TBackUp5& record);
+
+// The version 5 line of a record, without a line end. Field 23 is scrambled with `fieldKey`, so
+// the same record gives a different line on each call. `decimalSeparator` is the one of the
+// user's regional settings.
+std::string FormatV5Line(const TBackUp5& record, std::string_view fieldKey, char decimalSeparator);
+
+// The same, replacing `line` so that a caller in a loop keeps its buffer.
+void FormatV5Line(const TBackUp5& record, std::string_view fieldKey, char decimalSeparator, std::string& line);
+
+}  // namespace halvex

@@ -1,0 +1,60 @@
+// Fuzzes a whole list file: loading (fed in uneven chunks, as a file arrives), version detection
+// and the conversion run. Checks that chunking never changes the lines, that a run fails only at
+// a line of the list with a date message, and that every converted line splits into 28 items.
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "CommaText.h"
+#include "ConversionRun.h"
+#include "ConvertError.h"
+#include "DateReading.h"
+#include "FuzzCheck.h"
+#include "TaskList.h"
+
+using namespace halvex;
+
+namespace {
+
+std::vector<std::string> LoadInChunks(std::string_view bytes) {
+  static constexpr std::size_t kChunkSizes[] = {1, 2, 3, 7, 64, 4096};
+  std::vector<std::string> lines;
+  LineSplitter splitter;
+  auto add = [&](std::string_view line) { lines.emplace_back(line); };
+  for (std::size_t i = 0, k = 0; i < bytes.size(); k = (k + 1) % std::size(kChunkSizes)) {
+    const std::size_t n = std::min(kChunkSizes[k], bytes.size() - i);
+    splitter.Feed(bytes.substr(i, n), add);
+    i += n;
+  }
+  splitter.Finish(add);
+  return lines;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  const std::vector<std::string> lines = SplitListText(bytes);
+  FuzzCheck(LoadInChunks(bytes) == lines, "loading in chunks gave other lines than loading at once");
+
+  const ConvertKeys keys;
+  const std::uint8_t version = DetectVersion(lines, keys.listKey);
+  FuzzCheck(version == 0 || version == 3 || version == 4 || version == 5, "DetectVersion gave no known version");
+  if (version != 3 && version != 4) return 0;
+
+  ConversionRun run(version, keys, LocaleValues{}, 2026);
+  try {
+    const std::vector<std::string> converted = run.ConvertLines(lines);
+    FuzzCheck(converted.size() == lines.size(), "a completed run gave another number of lines");
+    for (const std::string& line : converted)
+      FuzzCheck(SplitCommaText(line).size() == 28, "a converted line does not split into 28 items");
+  } catch (const ConvertError& e) {
+    FuzzCheck(version == 3, "a version 4 run failed, though version 4 lines never fail");
+    FuzzCheck(e.HasLine() && e.LineIndex() < lines.size(), "a failed run names no line of the list");
+    const std::string_view message = e.what();
+    FuzzCheck(message == kDateTypeMismatchError || message == kDateOverflowError, "a run failed with a message other than the date's");
+  }
+  return 0;
+}

@@ -1,0 +1,70 @@
+// Fuzzes the version 3 reader with its whole-number, time and date readings, and checks that every
+// converted line splits into exactly 28 items. Input: a byte picking the regional settings, a
+// byte picking the current year, then plain (unscrambled) lines.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "CommaText.h"
+#include "ConvertError.h"
+#include "DateReading.h"
+#include "FuzzCheck.h"
+#include "FuzzLocales.h"
+#include "NumberReading.h"
+#include "Settings.h"
+#include "TaskLineV3.h"
+#include "TimeReading.h"
+
+using namespace halvex;
+
+namespace {
+
+bool IsDateError(const ConvertError& e) {
+  const std::string_view message = e.what();
+  return message == kDateTypeMismatchError || message == kDateOverflowError;
+}
+
+// The readings one by one on the same text, each with the bounds its result must keep.
+void FuzzReadings(std::string_view text, const LocaleValues& locale, int year) {
+  std::int32_t whole = 0;
+  ReadWholeNumber(text, whole);
+  double time = -1;
+  if (ReadTime(text, locale, time)) FuzzCheck(time >= 0 && time < 1, "a time of day read outside [0, 1)");
+  double date = 0;
+  if (ReadShortDate(text, locale, year, date))
+    FuzzCheck(date >= OleDateOf(1, 1, 1) && date <= OleDateOf(9999, 12, 31), "a short date read outside years 1 to 9999");
+  try {
+    ReadDateByOwnRules(text, locale, year);
+  } catch (const ConvertError& e) {
+    FuzzCheck(IsDateError(e), "the date reading failed with a message other than its two");
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size < 2) return 0;
+  const LocaleValues& locale = FuzzLocale(data[0]);
+  const int year = FuzzCurrentYear(data[1]);
+  std::string_view rest(reinterpret_cast<const char*>(data) + 2, size - 2);
+  FuzzReadings(rest, locale, year);
+
+  TBackUp3 v3;
+  TBackUp5 v5;
+  while (!rest.empty()) {
+    const std::size_t end = rest.find('\n');
+    const std::string_view line = rest.substr(0, end);
+    rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+    try {
+      ParseV3Line(line, v3, locale, year);
+    } catch (const ConvertError& e) {
+      // Only the date raises, and it stops the run there.
+      FuzzCheck(IsDateError(e), "ParseV3Line failed with a message other than the date's two");
+      return 0;
+    }
+    MapV3ToV5(v3, v5);
+    const std::string v5Line = FormatV5Line(v5, kDefaultFieldKey, locale.decimalSeparator);
+    FuzzCheck(SplitCommaText(v5Line).size() == 28, "a converted version 3 line does not split into 28 items");
+  }
+  return 0;
+}

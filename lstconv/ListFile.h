@@ -1,0 +1,32 @@
+// One list file through lstconv: its version from the first line, or its conversion streamed from
+// the source to a destination that is replaced only when complete.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "LocaleValues.h"
+#include "Settings.h"
+
+namespace halvex {
+
+// The version of a list file judged by its first line (5 for an empty file). Reads only as far as
+// the first line ends. Throws ConvertError when the file cannot be read.
+std::uint8_t DetectListFile(const std::string& path, std::string_view listKey);
+
+struct ListFileResult {
+  std::uint8_t version = 0;  // the version detected; only 3 and 4 are converted
+  std::size_t lines = 0;     // lines written to the destination
+};
+
+// Converts `source` into `destination` (which may be the same file) in one pass with flat memory.
+// A version 5 or unknown list is left alone and nothing is written. Throws ConvertError on a
+// failure (carrying the line for a line that cannot be converted); the destination is then as it
+// was and no temporary file remains.
+ListFileResult ConvertListFile(const std::string& source, const std::string& destination, const ConvertKeys& keys,
+                               const LocaleValues& locale, int currentYear);
+
+// "3.x", "4.x", "5.x" or "unknown".
+const char* VersionName(std::uint8_t version);
+
+}  // namespace halvex

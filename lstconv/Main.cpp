@@ -1,0 +1,120 @@
+// lstconv: converts Halvex Backup task lists of version 3.x and 4.x into version 5.x from the
+// command line. The one place where failures become messages and exit codes.
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ConvertError.h"
+#include "ListFile.h"
+#include "LocaleSeam.h"
+#include "Options.h"
+
+namespace halvex {
+namespace {
+
+#ifdef _WIN32
+constexpr const char* kPathSeparators = "\\/:";
+constexpr char kPreferredSeparator = '\\';
+#else
+constexpr const char* kPathSeparators = "/";
+constexpr char kPreferredSeparator = '/';
+#endif
+
+// Exit codes, and how they combine over many files: a failure outweighs a refusal.
+constexpr int kExitConverted = 0;
+constexpr int kExitFailed = 1;
+constexpr int kExitUsage = 2;
+constexpr int kExitNothingToConvert = 3;
+
+int Worse(int a, int b) {
+  auto rank = [](int code) { return code == kExitFailed ? 2 : code == kExitNothingToConvert ? 1 : 0; };
+  return rank(b) > rank(a) ? b : a;
+}
+
+void Report(const std::string& file, const std::string& message) {
+  std::fprintf(stderr, "lstconv: %s: %s\n", file.c_str(), message.c_str());
+}
+
+std::string JoinPath(const std::string& folder, const std::string& file) {
+  const std::size_t cut = file.find_last_of(kPathSeparators);
+  const std::string name = cut == std::string::npos ? file : file.substr(cut + 1);
+  if (!folder.empty() && std::string_view(kPathSeparators).find(folder.back()) != std::string_view::npos)
+    return folder + name;
+  return folder + kPreferredSeparator + name;
+}
+
+int ConvertOne(const std::string& source, const std::string& destination, const LstconvOptions& options, int year) {
+  try {
+    const ListFileResult result = ConvertListFile(source, destination, options.keys, options.locale, year);
+    if (result.version == 5) {
+      Report(source, "File is version 5. Nothing to do");
+      return kExitNothingToConvert;
+    }
+    if (result.version != 3 && result.version != 4) {
+      Report(source, "Unknown file format. File cannot be converted");
+      return kExitFailed;
+    }
+    std::printf("%s: converted from %s into %s (%zu lines)\n", source.c_str(), VersionName(result.version),
+                destination.c_str(), result.lines);
+    return kExitConverted;
+  } catch (const ConvertError& e) {
+    if (e.HasLine())
+      Report(source, "line " + std::to_string(e.LineNumber()) + ": " + e.what());
+    else
+      Report(source, e.what());
+    return kExitFailed;
+  }
+}
+
+int Detect(const LstconvOptions& options) {
+  int code = kExitConverted;
+  for (const std::string& file : options.files) {
+    try {
+      std::printf("%s: %s\n", file.c_str(), VersionName(DetectListFile(file, options.keys.listKey)));
+    } catch (const ConvertError& e) {
+      Report(file, e.what());
+      code = kExitFailed;
+    }
+  }
+  return code;
+}
+
+int Run(const std::vector<std::string>& args) {
+  LstconvOptions options;
+  try {
+    options = ParseLstconvOptions(args, SystemLocaleValues());
+  } catch (const UsageError& e) {
+    std::fprintf(stderr, "lstconv: %s\nTry 'lstconv --help'.\n", e.what());
+    return kExitUsage;
+  }
+  const int year = CurrentYear();
+  switch (options.mode) {
+    case LstconvMode::kHelp: std::fputs(LstconvHelpText(), stdout); return kExitConverted;
+    case LstconvMode::kVersion: std::puts("lstconv 1.0.0 (Halvex Backup 5)"); return kExitConverted;
+    case LstconvMode::kDetect: return Detect(options);
+    case LstconvMode::kConvertOne: return ConvertOne(options.files[0], options.files[1], options, year);
+    case LstconvMode::kConvertMany: {
+      int code = kExitConverted;
+      for (const std::string& file : options.files)
+        code = Worse(code, ConvertOne(file, JoinPath(options.outDir, file), options, year));
+      return code;
+    }
+  }
+  return kExitUsage;
+}
+
+}  // namespace
+}  // namespace halvex
+
+int main(int argc, char** argv) {
+  try {
+    const int code = halvex::Run(std::vector<std::string>(argv + 1, argv + argc));
+    std::fflush(stdout);
+    return code;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "lstconv: %s\n", e.what());
+    return halvex::kExitFailed;
+  }
+}

@@ -1,0 +1,34 @@
+// The command line of lstconv, parsed into what to do and with which keys and regional values.
+#pragma once
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "LocaleValues.h"
+#include "Settings.h"
+
+namespace halvex {
+
+enum class LstconvMode { kConvertOne, kConvertMany, kDetect, kHelp, kVersion };
+
+struct LstconvOptions {
+  LstconvMode mode = LstconvMode::kConvertOne;
+  ConvertKeys keys;
+  LocaleValues locale;
+  std::string outDir;              // kConvertMany
+  std::vector<std::string> files;  // SOURCE DEST, or the files to convert or detect
+};
+
+// Thrown for a command line that makes no sense; its message says why (exit code 2).
+struct UsageError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// Parses the arguments after the program name. `locale` holds the defaults that the locale
+// options override (the user's regional settings on Windows).
+LstconvOptions ParseLstconvOptions(const std::vector<std::string>& args, const LocaleValues& locale);
+
+// The text of --help.
+const char* LstconvHelpText();
+
+}  // namespace halvex

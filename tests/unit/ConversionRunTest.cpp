@@ -1,0 +1,98 @@
+// The conversion run: records kept from line to line, version 3 lines unscrambled, and errors that
+// name their line.
+#include <gtest/gtest.h>
+
+#include "CommaText.h"
+#include "ConversionRun.h"
+#include "ConvertError.h"
+#include "DateReading.h"
+#include "Scrambler.h"
+
+using namespace halvex;
+
+namespace {
+
+std::vector<std::string> ItemsOf(const std::string& line) { return SplitCommaText(line); }
+
+std::string V3Line(const std::string& plain) { return ScrambleWithNumber(plain, kDefaultListKey, 4711); }
+
+}  // namespace
+
+TEST(ConversionRun, Version4LinesCarryOverWhatAShortLineLacks) {
+  ConversionRun run(4, ConvertKeys{}, LocaleValues{});
+  const std::vector<std::string> lines = {
+      "C:\\Data,two,three,weekly,TRUE,true,FALSE,yes,True,FALSE,eleven,38353.5,300,$FF,-1,sixteen,seventeen",
+      "D:\\Other,b,c,daily,FALSE,FALSE,FALSE,FALSE,FALSE,FALSE",
+      "",
+  };
+  const auto out = run.ConvertLines(lines);
+  ASSERT_EQ(out.size(), 3u);
+  const auto first = ItemsOf(out[0]);
+  const auto second = ItemsOf(out[1]);
+  const auto third = ItemsOf(out[2]);
+  ASSERT_EQ(first.size(), 28u);
+  ASSERT_EQ(second.size(), 28u);
+  ASSERT_EQ(third.size(), 28u);
+  EXPECT_EQ(second[0], "\"D:\\Other\"");
+  EXPECT_EQ(second[3], "Daily");
+  for (std::size_t field = 11; field <= 17; ++field)
+    EXPECT_EQ(second[field - 1], first[field - 1]) << "field " << field << " comes from the line before";
+  for (std::size_t field = 1; field <= 17; ++field)
+    EXPECT_EQ(third[field - 1], second[field - 1]) << "an empty line repeats field " << field;
+  EXPECT_NE(first[17], second[17]);
+  EXPECT_NE(second[17], third[17]);
+  EXPECT_EQ(lines[1], "D:\\Other,b,c,daily,FALSE,FALSE,FALSE,FALSE,FALSE,FALSE") << "the input is left alone";
+}
+
+TEST(ConversionRun, Version3LinesAreUnscrambledWithTheListKey) {
+  ConversionRun run(3, ConvertKeys{}, LocaleValues{}, 2026);
+  const std::string sep(kV3FieldSeparator);
+  const std::string good = "Job" + sep + "two" + sep + "1/2/05" + sep + "300" + sep + "-1" + sep + "TRUE" + sep + "x" +
+                           sep + "daily" + sep + "$10" + sep + "21:30" + sep + "TRUE" + sep + "" + sep + "TRUE" + sep +
+                           "" + sep + "FALSE" + sep + "sixteen" + sep + "C:\\Source";
+  const auto out = run.ConvertLines({V3Line(good), "not scrambled"});
+  const auto items = ItemsOf(out[0]);
+  ASSERT_EQ(items.size(), 28u) << out[0];
+  EXPECT_EQ(items[0], "\"Job\"");
+  EXPECT_EQ(items[2], "C:\\Source");
+  EXPECT_EQ(items[3], "Daily");
+  EXPECT_EQ(items[4], "FALSE");
+  EXPECT_EQ(items[9], "TRUE");
+  EXPECT_EQ(items[11], "38354.8958333333");
+  EXPECT_EQ(items[12], "255");
+  EXPECT_EQ(items[13], "44");
+  EXPECT_EQ(items[14], "16");
+  EXPECT_EQ(items[20], "21");
+
+  // A line that does not unscramble reads as all fields empty and keeps the date, time, numbers.
+  const auto failed = ItemsOf(out[1]);
+  ASSERT_EQ(failed.size(), 28u) << out[1];
+  EXPECT_EQ(failed[0], "\"\"");
+  EXPECT_EQ(failed[2], "");
+  EXPECT_EQ(failed[3], "Once");
+  EXPECT_EQ(failed[4], "TRUE");
+  EXPECT_EQ(failed[11], items[11]);
+  EXPECT_EQ(failed[12], "255");
+  EXPECT_EQ(failed[14], "16");
+}
+
+TEST(ConversionRun, AnUnreadableDateNamesItsLine) {
+  const std::string sep(kV3FieldSeparator);
+  ConversionRun run(3, ConvertKeys{}, LocaleValues{}, 2026);
+  const std::vector<std::string> lines = {V3Line("a" + sep + "b" + sep + "1/1/2005" + sep),
+                                          V3Line("a" + sep + "b" + sep + "soon" + sep)};
+  try {
+    run.ConvertLines(lines);
+    ADD_FAILURE() << "expected ConvertError at the second line";
+  } catch (const ConvertError& e) {
+    EXPECT_EQ(std::string(e.what()), kDateTypeMismatchError);
+    ASSERT_TRUE(e.HasLine());
+    EXPECT_EQ(e.LineIndex(), 1u);
+    EXPECT_EQ(e.LineNumber(), 2u);
+  }
+  EXPECT_EQ(run.LinesDone(), 1u);
+}
+
+TEST(ConversionRun, RefusesOtherVersions) {
+  for (int version : {0, 5, 2}) EXPECT_THROW(ConversionRun(static_cast<std::uint8_t>(version), ConvertKeys{}, LocaleValues{}), std::invalid_argument);
+}

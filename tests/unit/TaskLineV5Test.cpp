@@ -1,0 +1,101 @@
+// The version 5 line: 28 items in their text forms, the schedule words and the GUID text.
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "CommaText.h"
+#include "GuidText.h"
+#include "Scrambler.h"
+#include "Settings.h"
+#include "TaskLineV5.h"
+
+using namespace halvex;
+
+TEST(TaskLineV5, KindWords) {
+  const char* expected[] = {"Once", "Daily", "Weekly", "Monthly", "Timer", "Manually"};
+  for (int kind = 0; kind <= 5; ++kind) EXPECT_STREQ(KindWord(static_cast<std::uint8_t>(kind)), expected[kind]);
+  EXPECT_STREQ(KindWord(6), "Once");
+  EXPECT_STREQ(KindWord(255), "Once");
+}
+
+TEST(TaskLineV5, OldScheduleWords) {
+  const struct {
+    const char* word;
+    std::uint8_t kind;
+  } cases[] = {{"ONCE", 0}, {"daily", 1}, {"weekly", 2}, {"Monthly", 3}, {"tImEr", 4},
+               {"Manually", 0}, {"", 0}, {" WEEKLY", 0}, {"daily ", 0}, {"WEEKLYX", 0}};
+  for (const auto& c : cases) EXPECT_EQ(OldScheduleKindFromWord(c.word), c.kind) << "word \"" << c.word << "\"";
+}
+
+TEST(TaskLineV5, EveryFieldInItsTextForm) {
+  TBackUp5 r;
+  r.Text1 = "\"C:\\Data\"";
+  r.Text2 = "two";
+  r.Text3 = "three words";
+  r.ScheduleKind = 5;
+  r.Flag5 = true;
+  r.Flag7 = true;
+  *reinterpret_cast<unsigned char*>(&r.Flag9) = 2;  // any non-zero byte is true
+  r.Text11 = "x,y";
+  r.DateTime = 38353.5;
+  r.Byte13 = 255;
+  r.Byte14 = 0;
+  r.Number15 = 4294967295u;
+  r.Text16 = "";
+  r.Text17 = "17";
+  r.Id = "{00000000-0000-0000-0000-000000000000}";
+  r.Flag19 = true;
+  r.Number21 = -1;
+  r.Text23 = "secret";
+  r.Flag25 = true;
+  r.Number26 = 4294967295u;
+  r.Float27 = 0.00001;
+  r.Byte28 = 7;
+
+  const std::string line = FormatV5Line(r, kDefaultFieldKey, '.');
+  const auto items = SplitCommaText(line);
+  ASSERT_EQ(items.size(), 28u) << line;
+  const std::vector<std::string> expected = {
+      "\"C:\\Data\"", "two", "three words", "Manually", "TRUE", "FALSE", "TRUE", "FALSE", "TRUE", "FALSE",
+      "x,y", "38353.5", "255", "0", "4294967295", "", "17", "{00000000-0000-0000-0000-000000000000}", "TRUE", "",
+      "-1", "", "(field 23)", "", "TRUE", "4294967295", "1E-5", "7"};
+  for (std::size_t i = 0; i < 28; ++i) {
+    if (i == 22) continue;
+    EXPECT_EQ(items[i], expected[i]) << "field " << i + 1 << " of " << line;
+  }
+  EXPECT_EQ(Unscramble(items[22], kDefaultFieldKey), "secret") << "field 23 must unscramble with the field key";
+  EXPECT_EQ(line.substr(0, 17), "\"\"\"C:\\Data\"\"\",two") << "field 1 keeps its own quotes, doubled";
+}
+
+TEST(TaskLineV5, AnEmptyRecordStillGives28ItemsAndAScrambledField23) {
+  const std::string line = FormatV5Line(TBackUp5{}, kDefaultFieldKey, '.');
+  const auto items = SplitCommaText(line);
+  ASSERT_EQ(items.size(), 28u) << line;
+  EXPECT_EQ(items[0], "");
+  EXPECT_EQ(items[11], "0");
+  EXPECT_FALSE(items[22].empty());
+  EXPECT_EQ(Unscramble(items[22], kDefaultFieldKey), "");
+}
+
+TEST(TaskLineV5, ACommaSeparatorPutsRealNumbersInQuotes) {
+  TBackUp5 r;
+  r.DateTime = 38353.5;
+  const std::string line = FormatV5Line(r, kDefaultFieldKey, ',');
+  EXPECT_NE(line.find(",\"38353,5\","), std::string::npos) << line;
+  EXPECT_EQ(SplitCommaText(line).at(11), "38353,5");
+}
+
+TEST(GuidText, RegistryFormFromTheStoredLayout) {
+  const std::array<std::uint8_t, 16> bytes = {0x61, 0x0C, 0x9F, 0x3A, 0x7E, 0x5B, 0x92, 0x4D,
+                                              0xA0, 0xC3, 0x7E, 0x15, 0xB4, 0xF9, 0x6A, 0x28};
+  EXPECT_EQ(GuidText(bytes), "{3A9F0C61-5B7E-4D92-A0C3-7E15B4F96A28}");
+}
+
+TEST(GuidText, NewGuidsAreFreshAndWellFormed) {
+  const std::regex form("\\{[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\\}");
+  const std::string a = NewGuidText();
+  const std::string b = NewGuidText();
+  EXPECT_TRUE(std::regex_match(a, form)) << a;
+  EXPECT_TRUE(std::regex_match(b, form)) << b;
+  EXPECT_NE(a, b);
+}
