@@ -54,7 +54,8 @@ std::uint8_t OldScheduleKindFromWord(std::string_view word);
 // fixed values. Throws ConvertError when no new Id can be made.
 void SetFieldsNewInVersion5(TBackUp5& record);
 
-// The version 5 line of a record, without a line end. Field 23 is scrambled with `fieldKey`, so
+// The version 5 line of a record, without a line end. CR, LF and NUL inside a text are written as
+// blanks, since a saved list would break at them. Field 23 is scrambled with `fieldKey`, so
 // the same record gives a different line on each call. `decimalSeparator` is the one of the
 // user's regional settings.
 std::string FormatV5Line(const TBackUp5& record, std::string_view fieldKey, char decimalSeparator);

@@ -100,3 +100,17 @@ TEST(GuidText, NewGuidsAreFreshAndWellFormed) {
   EXPECT_TRUE(IsGuidText(b)) << b;
   EXPECT_NE(a, b);
 }
+
+TEST(TaskLineV5, LineBreaksAndNulInTextsAreWrittenAsBlanks) {
+  TBackUp5 r;
+  r.Text1 = std::string("a\0b", 3);
+  r.Text11 = "two\r\nlines";
+  r.Text17 = "x\ny";
+  const std::string line = FormatV5Line(r, kDefaultFieldKey, '.');
+  EXPECT_EQ(line.find_first_of(std::string("\r\n\0", 3)), std::string::npos) << "a saved list would break at it: " << line;
+  const auto items = SplitCommaText(line);
+  ASSERT_EQ(items.size(), 28u) << line;
+  EXPECT_EQ(items[0], "a b");
+  EXPECT_EQ(items[10], "two  lines");
+  EXPECT_EQ(items[16], "x y");
+}
