@@ -13,7 +13,7 @@
 namespace halvex {
 namespace {
 
-constexpr std::size_t kChunkSize = 1 << 16;
+constexpr std::size_t kChunkSize = 1 << 18;
 constexpr std::size_t kFlushSize = 1 << 20;
 
 // Feeds the whole file through `onLine` until the file ends, a NUL ends the text, or `stop`.
