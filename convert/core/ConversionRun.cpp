@@ -22,7 +22,7 @@ ConversionRun::ConversionRun(std::uint8_t version, ConvertKeys keys, LocaleValue
 void ConversionRun::ConvertOne(std::string_view line, std::string& v5Line) {
   if (version_ == 3) {
     // An error text from the scrambler goes on as the line's text, as the stored format expects.
-    plain_ = Unscramble(line, keys_.listKey);
+    Unscramble(line, keys_.listKey, plain_);
     ParseV3Line(plain_, v3_, locale_, currentYear_);
     MapV3ToV5(v3_, v5_);
   } else {
