@@ -43,10 +43,8 @@ void SetFieldsNewInVersion5(TBackUp5& d) {
   d.Byte28 = 0;
 }
 
-void FormatV5Line(const TBackUp5& r, std::string_view fieldKey, char decimalSeparator, std::string& line) {
-  line.clear();
-  line.reserve(256);
-  CommaTextWriter out(line);
+void AppendV5Line(const TBackUp5& r, std::string_view fieldKey, char decimalSeparator, std::string& buffer) {
+  CommaTextWriter out(buffer);
   // Words and whole numbers never need quotes; a real number does only when its separator does.
   char number[32];
   auto real = [&](double value) {
@@ -98,6 +96,11 @@ void FormatV5Line(const TBackUp5& r, std::string_view fieldKey, char decimalSepa
   whole(r.Number26);
   real(r.Float27);
   whole(r.Byte28);
+}
+
+void FormatV5Line(const TBackUp5& record, std::string_view fieldKey, char decimalSeparator, std::string& line) {
+  line.clear();
+  AppendV5Line(record, fieldKey, decimalSeparator, line);
 }
 
 std::string FormatV5Line(const TBackUp5& record, std::string_view fieldKey, char decimalSeparator) {
