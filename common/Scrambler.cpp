@@ -43,10 +43,11 @@ void ScrambleWithNumber(std::string_view plain, std::string_view password, std::
   for (std::size_t i = 0; i < keyLength; ++i)
     key[i] = static_cast<char>(static_cast<unsigned char>(key[i]) + kScrambleShift);
   char* const body = key + keyLength;
-  std::size_t j = 0;
-  for (std::size_t i = 0; i < plain.size(); ++i) {
-    body[i] = static_cast<char>(static_cast<unsigned char>(plain[i]) + static_cast<unsigned char>(key[j]));
-    if (++j == keyLength) j = 0;
+  // The key is applied one key length at a time: inner loops without a wrap test vectorise.
+  for (std::size_t start = 0; start < plain.size(); start += keyLength) {
+    const std::size_t n = plain.size() - start < keyLength ? plain.size() - start : keyLength;
+    for (std::size_t j = 0; j < n; ++j)
+      body[start + j] = static_cast<char>(static_cast<unsigned char>(plain[start + j]) + static_cast<unsigned char>(key[j]));
   }
 }
 
@@ -70,28 +71,48 @@ std::string Scramble(std::string_view plain, std::string_view password) {
   return result;
 }
 
-std::string Unscramble(std::string_view scrambled, std::string_view password) {
-  if (password.empty()) return std::string(kIncorrectPasswordError);
-  if (scrambled.empty() || scrambled[0] < '0' || scrambled[0] > '9') return std::string(kStringCorruptedError);
+void Unscramble(std::string_view scrambled, std::string_view password, std::string& result) {
+  if (password.empty()) {
+    result.assign(kIncorrectPasswordError);
+    return;
+  }
+  if (scrambled.empty() || scrambled[0] < '0' || scrambled[0] > '9') {
+    result.assign(kStringCorruptedError);
+    return;
+  }
   const std::size_t digitCount = static_cast<std::size_t>(scrambled[0] - '0');
   const std::string_view rest = scrambled.substr(1);
   const std::string_view shiftedKey = rest.substr(0, digitCount + password.size());
   const std::string_view body = rest.substr(shiftedKey.size());
 
   // Only the key's last L bytes are tested; a key shorter than the password cannot match.
-  if (shiftedKey.size() < password.size()) return std::string(kIncorrectPasswordError);
+  if (shiftedKey.size() < password.size()) {
+    result.assign(kIncorrectPasswordError);
+    return;
+  }
   const std::size_t offset = shiftedKey.size() - password.size();
   for (std::size_t i = 0; i < password.size(); ++i) {
     const auto k = static_cast<unsigned char>(static_cast<unsigned char>(shiftedKey[offset + i]) - kScrambleShift);
-    if (k != static_cast<unsigned char>(password[i])) return std::string(kIncorrectPasswordError);
+    if (k != static_cast<unsigned char>(password[i])) {
+      result.assign(kIncorrectPasswordError);
+      return;
+    }
   }
 
-  std::string result(body);
-  std::size_t j = 0;
-  for (char& c : result) {
-    c = static_cast<char>(static_cast<unsigned char>(c) - static_cast<unsigned char>(shiftedKey[j]));
-    if (++j == shiftedKey.size()) j = 0;
+  result.resize(body.size());
+  char* const out = result.data();
+  const std::size_t keyLength = shiftedKey.size();
+  for (std::size_t start = 0; start < body.size(); start += keyLength) {
+    const std::size_t n = body.size() - start < keyLength ? body.size() - start : keyLength;
+    for (std::size_t j = 0; j < n; ++j)
+      out[start + j] =
+          static_cast<char>(static_cast<unsigned char>(body[start + j]) - static_cast<unsigned char>(shiftedKey[j]));
   }
+}
+
+std::string Unscramble(std::string_view scrambled, std::string_view password) {
+  std::string result;
+  Unscramble(scrambled, password, result);
   return result;
 }
 

@@ -34,6 +34,9 @@ void ScrambleWithNumber(std::string_view plain, std::string_view password, std::
 // The plain text, or kIncorrectPasswordError or kStringCorruptedError. Never throws.
 std::string Unscramble(std::string_view scrambled, std::string_view password);
 
+// The same, writing the result into `out` (replaced).
+void Unscramble(std::string_view scrambled, std::string_view password, std::string& out);
+
 // True when `text` is one of the two error texts that Unscramble returns.
 bool IsUnscrambleError(std::string_view text);
 

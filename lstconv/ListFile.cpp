@@ -13,7 +13,7 @@
 namespace halvex {
 namespace {
 
-constexpr std::size_t kChunkSize = 1 << 16;
+constexpr std::size_t kChunkSize = 1 << 18;
 constexpr std::size_t kFlushSize = 1 << 20;
 
 // Feeds the whole file through `onLine` until the file ends, a NUL ends the text, or `stop`.
@@ -56,7 +56,7 @@ ListFileResult ConvertListFile(const std::string& source, const std::string& des
   std::optional<ConversionRun> run;
   std::optional<AtomicFileWriter> writer;
   bool refused = false;
-  std::string pending, v5Line;
+  std::string pending;
   pending.reserve(kFlushSize + 4096);
 
   auto onLine = [&](std::string_view line) {
@@ -69,8 +69,7 @@ ListFileResult ConvertListFile(const std::string& source, const std::string& des
       run.emplace(result.version, keys, locale, currentYear);
       writer.emplace(destination);
     }
-    run->ConvertLine(line, v5Line);
-    pending += v5Line;
+    run->AppendConvertedLine(line, pending);
     pending += "\r\n";
     ++result.lines;
     if (pending.size() >= kFlushSize) {

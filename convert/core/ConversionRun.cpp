@@ -19,26 +19,31 @@ ConversionRun::ConversionRun(std::uint8_t version, ConvertKeys keys, LocaleValue
   if (version_ != 3 && version_ != 4) throw std::invalid_argument("A conversion run reads version 3 or 4 lists only");
 }
 
-void ConversionRun::ConvertOne(std::string_view line, std::string& v5Line) {
+void ConversionRun::ReadOne(std::string_view line) {
   if (version_ == 3) {
     // An error text from the scrambler goes on as the line's text, as the stored format expects.
-    plain_ = Unscramble(line, keys_.listKey);
+    Unscramble(line, keys_.listKey, plain_);
     ParseV3Line(plain_, v3_, locale_, currentYear_);
     MapV3ToV5(v3_, v5_);
   } else {
     ParseV4Line(line, v4_, locale_, v4Scratch_);
     MapV4ToV5(v4_, v5_);
   }
-  FormatV5Line(v5_, keys_.fieldKey, locale_.decimalSeparator, v5Line);
 }
 
-void ConversionRun::ConvertLine(std::string_view line, std::string& v5Line) {
+void ConversionRun::AppendConvertedLine(std::string_view line, std::string& text) {
   try {
-    ConvertOne(line, v5Line);
+    ReadOne(line);
+    AppendV5Line(v5_, keys_.fieldKey, locale_.decimalSeparator, text);
   } catch (const ConvertError& e) {
     throw ConvertError(e.what(), linesDone_);
   }
   ++linesDone_;
+}
+
+void ConversionRun::ConvertLine(std::string_view line, std::string& v5Line) {
+  v5Line.clear();
+  AppendConvertedLine(line, v5Line);
 }
 
 std::string ConversionRun::ConvertLine(std::string_view line) {

@@ -31,6 +31,9 @@ class ConversionRun {
   void ConvertLine(std::string_view line, std::string& v5Line);
   std::string ConvertLine(std::string_view line);
 
+  // The same, appending the version 5 line to `text` (a writer that gathers many lines).
+  void AppendConvertedLine(std::string_view line, std::string& text);
+
   // Converts a whole list into a new list of version 5 lines; `lines` is left as it was. Throws
   // ConvertError carrying the index of the failing line.
   std::vector<std::string> ConvertLines(const std::vector<std::string>& lines);
@@ -40,7 +43,7 @@ class ConversionRun {
   std::uint8_t Version() const { return version_; }
 
  private:
-  void ConvertOne(std::string_view line, std::string& v5Line);
+  void ReadOne(std::string_view line);
 
   std::uint8_t version_;
   ConvertKeys keys_;

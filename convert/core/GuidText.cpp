@@ -37,6 +37,16 @@ std::string GuidText(const std::array<std::uint8_t, 16>& bytes) {
   return text;
 }
 
+bool IsGuidText(std::string_view text) {
+  if (text.size() != kGuidTextLength || text.front() != '{' || text.back() != '}') return false;
+  for (std::size_t i = 1; i + 1 < text.size(); ++i) {
+    const char c = text[i];
+    const bool dash = i == 9 || i == 14 || i == 19 || i == 24;
+    if (dash ? c != '-' : !((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'))) return false;
+  }
+  return true;
+}
+
 void AssignNewGuidText(std::string& text) {
   std::array<std::uint8_t, 16> bytes;
   try {

@@ -6,6 +6,7 @@
 #include "GuidText.h"
 #include "NumberText.h"
 #include "Scrambler.h"
+#include "TaskList.h"
 
 namespace halvex {
 
@@ -42,20 +43,32 @@ void SetFieldsNewInVersion5(TBackUp5& d) {
   d.Byte28 = 0;
 }
 
-void FormatV5Line(const TBackUp5& r, std::string_view fieldKey, char decimalSeparator, std::string& line) {
-  line.clear();
-  line.reserve(256);
-  CommaTextWriter out(line);
+void AppendV5Line(const TBackUp5& r, std::string_view fieldKey, char decimalSeparator, std::string& buffer) {
+  CommaTextWriter out(buffer);
   // Words and whole numbers never need quotes; a real number does only when its separator does.
   char number[32];
   auto real = [&](double value) {
     const std::size_t n = FormatRealNumber(number, value, decimalSeparator);
     out.Item(std::string_view(number, n));
   };
+  // A list is cut into lines at CR, LF and NUL when it is loaded, and a NUL ends the whole list:
+  // a text holding one (an old line can unscramble to any byte) would split its task in two or
+  // lose every task after it. Such bytes are written as blanks.
+  std::string safe;
+  auto text = [&](const std::string& value) {
+    if (FindLineEnd(value, 0) == value.size()) {
+      out.Item(value);
+      return;
+    }
+    safe = value;
+    for (char& c : safe)
+      if (c == '\r' || c == '\n' || c == '\0') c = ' ';
+    out.Item(safe);
+  };
   auto whole = [&](std::int64_t value) { out.PlainItem(std::string_view(number, FormatWholeNumber(number, value))); };
-  out.Item(r.Text1);
-  out.Item(r.Text2);
-  out.Item(r.Text3);
+  text(r.Text1);
+  text(r.Text2);
+  text(r.Text3);
   out.PlainItem(KindWord(r.ScheduleKind));
   out.PlainItem(BoolToWord(r.Flag5));
   out.PlainItem(BoolToWord(r.Flag6));
@@ -63,26 +76,31 @@ void FormatV5Line(const TBackUp5& r, std::string_view fieldKey, char decimalSepa
   out.PlainItem(BoolToWord(r.Flag8));
   out.PlainItem(BoolToWord(r.Flag9));
   out.PlainItem(BoolToWord(r.Flag10));
-  out.Item(r.Text11);
+  text(r.Text11);
   real(r.DateTime);
   whole(r.Byte13);
   whole(r.Byte14);
   whole(r.Number15);
-  out.Item(r.Text16);
-  out.Item(r.Text17);
-  out.Item(r.Id);
+  text(r.Text16);
+  text(r.Text17);
+  text(r.Id);
   out.PlainItem(BoolToWord(r.Flag19));
-  out.Item(r.Text20);
+  text(r.Text20);
   whole(r.Number21);
-  out.Item(r.Text22);
+  text(r.Text22);
   std::string scrambled;
   Scramble(r.Text23, fieldKey, scrambled);
   out.Item(scrambled);
-  out.Item(r.Text24);
+  text(r.Text24);
   out.PlainItem(BoolToWord(r.Flag25));
   whole(r.Number26);
   real(r.Float27);
   whole(r.Byte28);
+}
+
+void FormatV5Line(const TBackUp5& record, std::string_view fieldKey, char decimalSeparator, std::string& line) {
+  line.clear();
+  AppendV5Line(record, fieldKey, decimalSeparator, line);
 }
 
 std::string FormatV5Line(const TBackUp5& record, std::string_view fieldKey, char decimalSeparator) {

@@ -54,12 +54,16 @@ std::uint8_t OldScheduleKindFromWord(std::string_view word);
 // fixed values. Throws ConvertError when no new Id can be made.
 void SetFieldsNewInVersion5(TBackUp5& record);
 
-// The version 5 line of a record, without a line end. Field 23 is scrambled with `fieldKey`, so
+// The version 5 line of a record, without a line end. CR, LF and NUL inside a text are written as
+// blanks, since a saved list would break at them. Field 23 is scrambled with `fieldKey`, so
 // the same record gives a different line on each call. `decimalSeparator` is the one of the
 // user's regional settings.
 std::string FormatV5Line(const TBackUp5& record, std::string_view fieldKey, char decimalSeparator);
 
 // The same, replacing `line` so that a caller in a loop keeps its buffer.
 void FormatV5Line(const TBackUp5& record, std::string_view fieldKey, char decimalSeparator, std::string& line);
+
+// The same, appending the line to `text` (a writer gathering many lines in one buffer).
+void AppendV5Line(const TBackUp5& record, std::string_view fieldKey, char decimalSeparator, std::string& text);
 
 }  // namespace halvex

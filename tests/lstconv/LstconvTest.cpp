@@ -4,11 +4,11 @@
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <set>
 
 #include "CommaText.h"
 #include "FileIo.h"
+#include "GuidText.h"
 #include "RunProgram.h"
 #include "Scrambler.h"
 #include "Settings.h"
@@ -70,12 +70,11 @@ std::vector<Items> ConvertedLines(const std::string& path, const std::string& fi
   EXPECT_EQ(bytes.substr(bytes.size() - 2), "\r\n") << "a saved list ends with CR LF";
   std::vector<Items> lines;
   std::set<std::string> guids;
-  const std::regex guid("\\{[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\\}");
   for (const std::string& line : SplitListText(bytes)) {
     Items items = SplitCommaText(line);
     EXPECT_EQ(items.size(), 28u) << "line " << lines.size() + 1 << ": " << line;
     if (items.size() != 28) continue;
-    EXPECT_TRUE(std::regex_match(items[17], guid)) << "field 18 of line " << lines.size() + 1 << " is " << items[17];
+    EXPECT_TRUE(IsGuidText(items[17])) << "field 18 of line " << lines.size() + 1 << " is " << items[17];
     EXPECT_TRUE(guids.insert(items[17]).second) << "field 18 repeats an earlier GUID: " << items[17];
     EXPECT_EQ(Unscramble(items[22], fieldKey), "") << "field 23 of line " << lines.size() + 1 << " must unscramble to the empty text";
     const Items fixed(items.begin() + 18, items.end());

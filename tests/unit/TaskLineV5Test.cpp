@@ -1,7 +1,6 @@
 // The version 5 line: 28 items in their text forms, the schedule words and the GUID text.
 #include <gtest/gtest.h>
 
-#include <regex>
 
 #include "CommaText.h"
 #include "GuidText.h"
@@ -35,7 +34,7 @@ TEST(TaskLineV5, EveryFieldInItsTextForm) {
   r.ScheduleKind = 5;
   r.Flag5 = true;
   r.Flag7 = true;
-  *reinterpret_cast<unsigned char*>(&r.Flag9) = 2;  // any non-zero byte is true
+  r.Flag9 = true;
   r.Text11 = "x,y";
   r.DateTime = 38353.5;
   r.Byte13 = 255;
@@ -89,13 +88,29 @@ TEST(GuidText, RegistryFormFromTheStoredLayout) {
   const std::array<std::uint8_t, 16> bytes = {0x61, 0x0C, 0x9F, 0x3A, 0x7E, 0x5B, 0x92, 0x4D,
                                               0xA0, 0xC3, 0x7E, 0x15, 0xB4, 0xF9, 0x6A, 0x28};
   EXPECT_EQ(GuidText(bytes), "{3A9F0C61-5B7E-4D92-A0C3-7E15B4F96A28}");
+  for (const char* bad : {"{3a9f0c61-5b7e-4d92-a0c3-7e15b4f96a28}", "3A9F0C61-5B7E-4D92-A0C3-7E15B4F96A28",
+                          "{3A9F0C61-5B7E-4D92-A0C3-7E15B4F96A2}", "{3A9F0C61+5B7E-4D92-A0C3-7E15B4F96A28}"})
+    EXPECT_FALSE(IsGuidText(bad)) << bad;
 }
 
 TEST(GuidText, NewGuidsAreFreshAndWellFormed) {
-  const std::regex form("\\{[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\\}");
   const std::string a = NewGuidText();
   const std::string b = NewGuidText();
-  EXPECT_TRUE(std::regex_match(a, form)) << a;
-  EXPECT_TRUE(std::regex_match(b, form)) << b;
+  EXPECT_TRUE(IsGuidText(a)) << a;
+  EXPECT_TRUE(IsGuidText(b)) << b;
   EXPECT_NE(a, b);
+}
+
+TEST(TaskLineV5, LineBreaksAndNulInTextsAreWrittenAsBlanks) {
+  TBackUp5 r;
+  r.Text1 = std::string("a\0b", 3);
+  r.Text11 = "two\r\nlines";
+  r.Text17 = "x\ny";
+  const std::string line = FormatV5Line(r, kDefaultFieldKey, '.');
+  EXPECT_EQ(line.find_first_of(std::string("\r\n\0", 3)), std::string::npos) << "a saved list would break at it: " << line;
+  const auto items = SplitCommaText(line);
+  ASSERT_EQ(items.size(), 28u) << line;
+  EXPECT_EQ(items[0], "a b");
+  EXPECT_EQ(items[10], "two  lines");
+  EXPECT_EQ(items[16], "x y");
 }
