@@ -1,6 +1,7 @@
 // lstconv: converts Halvex Backup task lists of version 3.x and 4.x into version 5.x from the
 // command line. The one place where failures become messages and exit codes.
 #include <cstdio>
+#include <set>
 #include <exception>
 #include <string>
 #include <string_view>
@@ -43,6 +44,15 @@ std::string JoinPath(const std::string& folder, const std::string& file) {
   if (!folder.empty() && std::string_view(kPathSeparators).find(folder.back()) != std::string_view::npos)
     return folder + name;
   return folder + kPreferredSeparator + name;
+}
+
+// Paths that name the same file give the same key: Windows file names ignore letter case.
+std::string SameFileKey(std::string path) {
+#ifdef _WIN32
+  for (char& c : path)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+#endif
+  return path;
 }
 
 int ConvertOne(const std::string& source, const std::string& destination, const LstconvOptions& options, int year) {
@@ -96,9 +106,21 @@ int Run(const std::vector<std::string>& args) {
     case LstconvMode::kDetect: return Detect(options);
     case LstconvMode::kConvertOne: return ConvertOne(options.files[0], options.files[1], options, year);
     case LstconvMode::kConvertMany: {
+      // Two sources of the same name would land on one destination: the second must not replace
+      // what the first has just written.
+      std::set<std::string> written;
       int code = kExitConverted;
-      for (const std::string& file : options.files)
-        code = Worse(code, ConvertOne(file, JoinPath(options.outDir, file), options, year));
+      for (const std::string& file : options.files) {
+        const std::string destination = JoinPath(options.outDir, file);
+        if (written.count(SameFileKey(destination))) {
+          Report(file, "\"" + destination + "\" was already written from another file; not replaced");
+          code = Worse(code, kExitFailed);
+          continue;
+        }
+        const int result = ConvertOne(file, destination, options, year);
+        if (result == kExitConverted) written.insert(SameFileKey(destination));
+        code = Worse(code, result);
+      }
       return code;
     }
   }

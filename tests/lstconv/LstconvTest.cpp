@@ -233,6 +233,15 @@ TEST_F(Lstconv, ManyFilesIntoAFolder) {
   EXPECT_NE(r.err.find("File is version 5. Nothing to do"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("line 2: Could not convert"), std::string::npos) << r.err;
   EXPECT_FALSE(fs::exists(Path("out/bad-date-v3.lst")));
+
+  // Two sources of one name: the first result stays, the second is refused.
+  fs::create_directories(Path("other"));
+  fs::copy_file(Fixture("sample-v4.lst"), Path("other/sample-v3.lst"));
+  r = Run({"--out-dir", Path("out"), Fixture("sample-v3.lst"), Path("other/sample-v3.lst")});
+  EXPECT_EQ(r.exitCode, 1) << r.err;
+  EXPECT_NE(r.err.find("was already written from another file; not replaced"), std::string::npos) << r.err;
+  EXPECT_EQ(ConvertedLines(Path("out/sample-v3.lst")).at(0).at(0), "\"Nightly documents\"")
+      << "the version 3 result was replaced by the version 4 list of the same name";
 }
 
 TEST_F(Lstconv, UsageHelpAndVersion) {
