@@ -1,6 +1,6 @@
 // Fuzzes a whole list file: loading (fed in uneven chunks, as a file arrives), version detection
 // and the conversion run. Checks that chunking never changes the lines, that a run fails only at
-// a line of the list with a date message, and that every converted line splits into 28 items.
+// a line of the list with one of its messages, and that every converted line splits into 28 items.
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -54,7 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FuzzCheck(version == 3, "a version 4 run failed, though version 4 lines never fail");
     FuzzCheck(e.HasLine() && e.LineIndex() < lines.size(), "a failed run names no line of the list");
     const std::string_view message = e.what();
-    FuzzCheck(message == kDateTypeMismatchError || message == kDateOverflowError, "a run failed with a message other than the date's");
+    FuzzCheck(message == kDateTypeMismatchError || message == kDateOverflowError || message == kNulInLineError,
+              "a run failed with a message other than an unreadable date's or a NUL byte's");
   }
   return 0;
 }

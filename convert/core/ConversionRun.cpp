@@ -30,6 +30,7 @@ void ConversionRun::ConvertOne(std::string_view line, std::string& v5Line) {
     MapV4ToV5(v4_, v5_);
   }
   FormatV5Line(v5_, keys_.fieldKey, locale_.decimalSeparator, v5Line);
+  if (v5Line.find('\0') != std::string::npos) throw ConvertError(std::string(kNulInLineError));
 }
 
 void ConversionRun::ConvertLine(std::string_view line, std::string& v5Line) {

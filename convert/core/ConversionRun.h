@@ -15,6 +15,11 @@
 
 namespace halvex {
 
+// The refusal of a line whose version 5 form would hold a NUL byte (only a damaged version 3 line
+// decodes to one): a NUL ends a list's text when it is read, so saving it would silently cut off
+// every task after it.
+inline constexpr std::string_view kNulInLineError = "The converted line holds a NUL byte, which would end the list there";
+
 // One run over one list. The old-version record and the TBackUp5 are made once, empty, when the
 // run is constructed and are never cleared between lines: a field that a line leaves unread keeps
 // the value of the line before, as the stored formats require.
@@ -27,7 +32,8 @@ class ConversionRun {
 
   // Converts the next stored line of the list into `v5Line` (replaced, its buffer reused).
   // Throws ConvertError carrying the line's index (lines counted from 0 since the run began)
-  // when a version 3 date cannot be read or no new task identifier can be made.
+  // when a version 3 date cannot be read, the line would hold a NUL byte (kNulInLineError) or no
+  // new task identifier can be made.
   void ConvertLine(std::string_view line, std::string& v5Line);
   std::string ConvertLine(std::string_view line);
 
