@@ -35,7 +35,9 @@ TEST(TaskLineV5, EveryFieldInItsTextForm) {
   r.ScheduleKind = 5;
   r.Flag5 = true;
   r.Flag7 = true;
-  *reinterpret_cast<unsigned char*>(&r.Flag9) = 2;  // any non-zero byte is true
+  // A C++ bool holds only 0 or 1 (storing 2 through a cast is undefined behaviour, which the
+  // sanitizer build rejects); every reader assigns these members from a bool, so 1 is all they see.
+  r.Flag9 = true;
   r.Text11 = "x,y";
   r.DateTime = 38353.5;
   r.Byte13 = 255;
