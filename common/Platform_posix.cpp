@@ -21,12 +21,44 @@ std::string ModuleFileName() {
   return path;
 }
 
+namespace {
+
+// Random bytes drawn from the kernel 4 KiB at a time: one getrandom call per line costs more than
+// the rest of a line's conversion, and a converted list needs one GUID per line.
+class RandomPool {
+ public:
+  void Take(std::uint8_t* out, std::size_t n) {
+    if (n > sizeof bytes_) throw std::runtime_error("Could not create a new GUID");
+    if (available_ < n) Refill();
+    const std::uint8_t* from = bytes_ + sizeof bytes_ - available_;
+    for (std::size_t i = 0; i < n; ++i) out[i] = from[i];
+    // Bytes handed out are wiped so that they are never seen twice.
+    for (std::size_t i = 0; i < n; ++i) bytes_[sizeof bytes_ - available_ + i] = 0;
+    available_ -= n;
+  }
+
+ private:
+  void Refill() {
+    std::size_t got = 0;
+    while (got < sizeof bytes_) {
+      const ssize_t n = getrandom(bytes_ + got, sizeof bytes_ - got, 0);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) throw std::runtime_error("Could not create a new GUID");
+      got += static_cast<std::size_t>(n);
+    }
+    available_ = sizeof bytes_;
+  }
+
+  std::uint8_t bytes_[4096];
+  std::size_t available_ = 0;
+};
+
+}  // namespace
+
 std::array<std::uint8_t, 16> NewGuidBytes() {
+  thread_local RandomPool pool;
   std::array<std::uint8_t, 16> bytes;
-  ssize_t got;
-  do got = getrandom(bytes.data(), bytes.size(), 0);
-  while (got < 0 && errno == EINTR);
-  if (got != static_cast<ssize_t>(bytes.size())) throw std::runtime_error("Could not create a new GUID");
+  pool.Take(bytes.data(), bytes.size());
   // Version 4 (random) and the RFC 4122 variant; Data3 is stored little-endian, so its high byte
   // is byte 7.
   bytes[7] = static_cast<std::uint8_t>((bytes[7] & 0x0F) | 0x40);

@@ -2,6 +2,10 @@
 // ANSI code page is never taken for a quote, a comma or a blank.
 #include "CommaText.h"
 
+#include <array>
+#include <cstdint>
+#include <cstring>
+
 #include "Platform.h"
 
 namespace halvex {
@@ -9,29 +13,94 @@ namespace {
 
 bool IsBlank(unsigned char c) { return c >= 1 && c <= 32; }
 
-bool NeedsQuotes(std::string_view item, const LeadByteTable& lead) {
-  for (std::size_t i = 0; i < item.size(); ++i) {
-    const auto c = static_cast<unsigned char>(item[i]);
-    if (lead[c]) {
-      ++i;
-      continue;
+// Byte classes for the writer: 0 plain, 1 forces quotes, 2 leads a double-byte character. Built
+// once, as the code page's lead bytes never change while a program runs.
+const std::uint8_t* WriterClasses() {
+  static const auto table = [] {
+    std::array<std::uint8_t, 256> t{};
+    const LeadByteTable& lead = AnsiLeadBytes();
+    for (int c = 0; c < 256; ++c) t[c] = lead[c] ? 2 : (c == '"' || c == ',' || IsBlank(static_cast<unsigned char>(c))) ? 1 : 0;
+    return t;
+  }();
+  return table.data();
+}
+
+// True when the code page has double-byte characters. Most have none, and then every byte can be
+// judged on its own, which lets the scans below run without a dependency from byte to byte.
+bool HasLeadBytes() {
+  static const bool any = [] {
+    for (bool isLead : AnsiLeadBytes())
+      if (isLead) return true;
+    return false;
+  }();
+  return any;
+}
+
+// The first byte from `from` on that is a double quote, a comma or a byte 1 to 32, or `n`. Eight
+// bytes are tested at a time (a byte below 33, or equal to '"' or ','); a hit is then confirmed byte
+// by byte, since a NUL also passes the first test. For code pages without double-byte characters.
+std::size_t FindSpecial(const char* text, std::size_t from, std::size_t n) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+  auto hasBelow = [](std::uint64_t x, std::uint64_t limit) { return (x - kOnes * limit) & ~x & kHighs; };
+  auto hasZero = [](std::uint64_t x) { return (x - kOnes) & ~x & kHighs; };
+  static constexpr auto kSpecial = [] {
+    std::array<bool, 256> t{};
+    for (int c = 1; c <= 32; ++c) t[c] = true;
+    t['"'] = t[','] = true;
+    return t;
+  }();
+  std::size_t i = from;
+  while (i + 8 <= n) {
+    std::uint64_t x;
+    std::memcpy(&x, text + i, 8);
+    if (hasBelow(x, 33) | hasZero(x ^ (kOnes * '"')) | hasZero(x ^ (kOnes * ','))) {
+      for (std::size_t j = i; j < i + 8; ++j)
+        if (kSpecial[static_cast<unsigned char>(text[j])]) return j;
     }
-    if (c == '"' || c == ',' || IsBlank(c)) return true;
+    i += 8;
+  }
+  for (; i < n; ++i)
+    if (kSpecial[static_cast<unsigned char>(text[i])]) return i;
+  return n;
+}
+
+bool NeedsQuotes(std::string_view item) {
+  if (!HasLeadBytes()) return FindSpecial(item.data(), 0, item.size()) != item.size();
+  const std::uint8_t* classes = WriterClasses();
+  const auto* p = reinterpret_cast<const unsigned char*>(item.data());
+  const auto* end = p + item.size();
+  while (p < end) {
+    const std::uint8_t k = classes[*p];
+    if (k == 1) return true;
+    p += k == 2 ? 2 : 1;
   }
   return false;
 }
 
+// Appends the item in quotes, doubling its quotes; whole runs of plain bytes are copied at once.
 void AppendQuoted(std::string& out, std::string_view item, const LeadByteTable& lead) {
   out += '"';
-  for (std::size_t i = 0; i < item.size(); ++i) {
-    const auto c = static_cast<unsigned char>(item[i]);
-    out += item[i];
-    if (lead[c] && i + 1 < item.size()) {
-      out += item[++i];
-    } else if (c == '"') {
+  std::size_t start = 0;
+  if (!HasLeadBytes()) {
+    for (std::size_t q; (q = item.find('"', start)) != std::string_view::npos; start = q + 1) {
+      out.append(item.substr(start, q + 1 - start));
       out += '"';
     }
+    out.append(item.substr(start));
+    out += '"';
+    return;
   }
+  for (std::size_t i = 0; i < item.size(); ++i) {
+    const auto c = static_cast<unsigned char>(item[i]);
+    if (lead[c]) {
+      if (i + 1 < item.size()) ++i;
+    } else if (c == '"') {
+      out.append(item.substr(start, i + 1 - start));
+      out += '"';
+      start = i + 1;
+    }
+  }
+  out.append(item.substr(start));
   out += '"';
 }
 
@@ -40,9 +109,8 @@ void AppendQuoted(std::string& out, std::string_view item, const LeadByteTable& 
 void CommaTextWriter::Item(std::string_view item) {
   if (!first_) line_ += ',';
   first_ = false;
-  const LeadByteTable& lead = AnsiLeadBytes();
-  if (NeedsQuotes(item, lead))
-    AppendQuoted(line_, item, lead);
+  if (NeedsQuotes(item))
+    AppendQuoted(line_, item, AnsiLeadBytes());
   else
     line_ += item;
 }
@@ -55,17 +123,14 @@ std::string JoinCommaText(const std::vector<std::string>& items) {
   return out;
 }
 
-void SplitCommaText(std::string_view line, std::vector<std::string>& items) {
-  std::size_t count = 0;
-  // The next item, reusing a string left in `items` by an earlier line.
-  auto nextItem = [&]() -> std::string& {
-    if (count == items.size()) items.emplace_back();
-    std::string& item = items[count++];
-    item.clear();
-    return item;
-  };
+void SplitCommaTextViews(std::string_view line, std::vector<std::string_view>& items, std::string& arena) {
+  items.clear();
+  arena.clear();
   if (const std::size_t nul = line.find('\0'); nul != std::string_view::npos) line = line.substr(0, nul);
+  // Collapsed quoted items never hold more than the line, so the arena never moves under a view.
+  arena.reserve(line.size());
   const LeadByteTable& lead = AnsiLeadBytes();
+  const bool hasLead = HasLeadBytes();
   const std::size_t n = line.size();
   auto at = [&](std::size_t i) { return static_cast<unsigned char>(line[i]); };
   auto skipBlanks = [&](std::size_t i) {
@@ -75,38 +140,61 @@ void SplitCommaText(std::string_view line, std::vector<std::string>& items) {
 
   std::size_t i = skipBlanks(0);
   while (i < n) {
-    std::string& item = nextItem();
     if (line[i] == '"') {
-      ++i;
-      while (i < n) {
-        if (lead[at(i)] && i + 1 < n) {
-          item += line[i];
-          item += line[i + 1];
+      // Content without doubled quotes is a view of the line; with them it is collapsed into the
+      // arena, whole runs of plain bytes at a time.
+      std::size_t start = ++i;
+      const std::size_t arenaStart = arena.size();
+      bool collapsed = false, closed = false;
+      while (i < n && !closed) {
+        if (hasLead && lead[at(i)] && i + 1 < n) {
           i += 2;
         } else if (line[i] == '"') {
           if (i + 1 < n && line[i + 1] == '"') {
-            item += '"';
+            arena.append(line.substr(start, i + 1 - start));
+            collapsed = true;
             i += 2;
+            start = i;
           } else {
-            ++i;  // the closing quote
-            break;
+            closed = true;
           }
         } else {
-          item += line[i++];
+          ++i;
         }
+      }
+      const std::string_view tail = line.substr(start, i - start);
+      if (closed) ++i;  // the closing quote
+      if (collapsed) {
+        arena.append(tail);
+        items.push_back(std::string_view(arena).substr(arenaStart));
+      } else {
+        items.push_back(tail);
       }
     } else {
       const std::size_t start = i;
-      while (i < n && line[i] != ',' && !IsBlank(at(i))) i += (lead[at(i)] && i + 1 < n) ? 2 : 1;
-      item.assign(line.substr(start, i - start));
+      if (hasLead) {
+        while (i < n && line[i] != ',' && !IsBlank(at(i))) i += (lead[at(i)] && i + 1 < n) ? 2 : 1;
+      } else {
+        // A quote inside an unquoted item is part of it.
+        while ((i = FindSpecial(line.data(), i, n)) < n && line[i] == '"') ++i;
+      }
+      items.push_back(line.substr(start, i - start));
     }
     i = skipBlanks(i);
     if (i < n && line[i] == ',') {
-      if (i + 1 == n) nextItem();
+      if (i + 1 == n) items.emplace_back();
       i = skipBlanks(i + 1);
     }
   }
-  items.resize(count);
+}
+
+void SplitCommaText(std::string_view line, std::vector<std::string>& items) {
+  std::vector<std::string_view> views;
+  std::string arena;
+  SplitCommaTextViews(line, views, arena);
+  // The strings already in `items` are reused.
+  items.resize(views.size());
+  for (std::size_t k = 0; k < views.size(); ++k) items[k].assign(views[k]);
 }
 
 std::vector<std::string> SplitCommaText(std::string_view line) {

@@ -17,6 +17,12 @@ class CommaTextWriter {
  public:
   explicit CommaTextWriter(std::string& line) : line_(line) {}
   void Item(std::string_view item);
+  // An item the caller knows needs no quotes (a boolean word, a whole number): appended as it is.
+  void PlainItem(std::string_view item) {
+    if (!first_) line_ += ',';
+    first_ = false;
+    line_ += item;
+  }
 
  private:
   std::string& line_;
@@ -30,5 +36,10 @@ std::vector<std::string> SplitCommaText(std::string_view line);
 // The same, filling `items` (resized to the item count) so that a caller in a loop keeps its
 // allocations: the strings already in `items` are reused.
 void SplitCommaText(std::string_view line, std::vector<std::string>& items);
+
+// The same as views: an item is a view of `line`, or of `arena` when doubled quotes had to be
+// collapsed. The views are valid while `line` and `arena` are unchanged. For readers of many lines
+// that copy each item once into its record.
+void SplitCommaTextViews(std::string_view line, std::vector<std::string_view>& items, std::string& arena);
 
 }  // namespace halvex

@@ -26,7 +26,7 @@ void ConversionRun::ConvertOne(std::string_view line, std::string& v5Line) {
     ParseV3Line(plain_, v3_, locale_, currentYear_);
     MapV3ToV5(v3_, v5_);
   } else {
-    ParseV4Line(line, v4_, locale_, items_);
+    ParseV4Line(line, v4_, locale_, v4Scratch_);
     MapV4ToV5(v4_, v5_);
   }
   FormatV5Line(v5_, keys_.fieldKey, locale_.decimalSeparator, v5Line);

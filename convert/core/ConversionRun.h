@@ -56,7 +56,7 @@ class ConversionRun {
   TBackUp4 v4_;
   TBackUp5 v5_;
   std::string plain_;                 // the unscrambled version 3 line
-  std::vector<std::string> items_;    // the comma-text items of a version 4 line
+  V4LineScratch v4Scratch_;          // the comma-text items of a version 4 line
   std::size_t linesDone_ = 0;
 };
 

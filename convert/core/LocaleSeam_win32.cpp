@@ -55,7 +55,7 @@ SystemDateOutcome SystemParseDate(std::string_view text, double& value, long& co
   if (wideLength > 0)
     MultiByteToWideChar(CP_THREAD_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(), wideLength);
   DATE date = 0;
-  const HRESULT result = VarDateFromStr(wide.c_str(), LOCALE_USER_DEFAULT, 0, &date);
+  const HRESULT result = VarDateFromStr(wide.data(), LOCALE_USER_DEFAULT, 0, &date);
   if (SUCCEEDED(result)) {
     value = date;
     return SystemDateOutcome::kDate;

@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 namespace halvex {
 namespace {
@@ -16,23 +17,45 @@ struct Digits {
   int exponent;
 };
 
-Digits SignificantDigits(double magnitude) {
-  // d.ddddddddddddddddde±x: 18 significant digits, correctly rounded from the binary value.
-  char buffer[40];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific, 17);
-  const char* p = buffer;
-  char digits18[18];
-  digits18[0] = *p++;
-  ++p;  // the '.'
-  for (int i = 1; i < 18; ++i) digits18[i] = *p++;
-  ++p;  // 'e'
+// Splits to_chars' scientific text "d.ddde±x" into digits and the exponent E (of 0.d1d2... form).
+int ParseScientific(const char* text, const char* end, char* digits, int maxDigits, int& count) {
+  const char* p = text;
+  count = 0;
+  while (p < end && *p != 'e') {
+    if (*p != '.' && count < maxDigits) digits[count++] = *p;
+    ++p;
+  }
   int exponent10 = 0;
-  std::from_chars(*p == '+' ? p + 1 : p, result.ptr, exponent10);
+  ++p;  // 'e'
+  std::from_chars(*p == '+' ? p + 1 : p, end, exponent10);
+  return exponent10 + 1;
+}
 
+Digits SignificantDigits(double magnitude) {
   Digits out{};
-  for (int i = 0; i < 15; ++i) out.d[i] = digits18[i];
-  out.exponent = exponent10 + 1;
-  if (digits18[15] >= '5') {
+  char buffer[40];
+  // The shortest text that reads back as the same double. When it has at most 15 digits it is
+  // also what rounding to 18 and then 15 digits gives: the double lies within half a unit of its
+  // 17th digit of it, too close to move a 15-digit rounding. Not so below the normal range, where
+  // doubles carry fewer digits.
+  auto shortest = std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific);
+  char digits[24];
+  int count = 0;
+  int exponent = ParseScientific(buffer, shortest.ptr, digits, 24, count);
+  if (count <= 15 && magnitude >= std::numeric_limits<double>::min()) {
+    for (int i = 0; i < count; ++i) out.d[i] = digits[i];
+    out.count = count;
+    out.exponent = exponent;
+    while (out.count > 1 && out.d[out.count - 1] == '0') --out.count;
+    return out;
+  }
+
+  // d.ddddddddddddddddde±x: 18 significant digits, correctly rounded from the binary value.
+  const auto exact = std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific, 17);
+  exponent = ParseScientific(buffer, exact.ptr, digits, 18, count);
+  for (int i = 0; i < 15; ++i) out.d[i] = digits[i];
+  out.exponent = exponent;
+  if (digits[15] >= '5') {  // halves away from zero
     int i = 14;
     while (i >= 0 && out.d[i] == '9') out.d[i--] = '0';
     if (i >= 0) {
@@ -49,10 +72,13 @@ Digits SignificantDigits(double magnitude) {
 
 }  // namespace
 
+std::size_t FormatWholeNumber(char* out, std::int64_t value) {
+  return static_cast<std::size_t>(std::to_chars(out, out + kNumberTextMax, value).ptr - out);
+}
+
 void AppendWholeNumber(std::string& out, std::int64_t value) {
-  char buffer[24];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  out.append(buffer, result.ptr);
+  char buffer[kNumberTextMax];
+  out.append(buffer, FormatWholeNumber(buffer, value));
 }
 
 std::string WholeNumberText(std::int64_t value) {
@@ -61,45 +87,51 @@ std::string WholeNumberText(std::int64_t value) {
   return out;
 }
 
-void AppendRealNumber(std::string& out, double value, char decimalSeparator) {
+std::size_t FormatRealNumber(char* const out, double value, char decimalSeparator) {
+  char* p = out;
+  auto put = [&](const char* text) {
+    while (*text) *p++ = *text++;
+  };
   if (std::isnan(value)) {
-    out += "NAN";
-    return;
-  }
-  if (std::isinf(value)) {
-    out += value < 0 ? "-INF" : "INF";
-    return;
-  }
-  if (value == 0) {
-    out += '0';
-    return;
-  }
-  if (value < 0) out += '-';
-  const Digits digits = SignificantDigits(std::fabs(value));
-  const int n = digits.count;
-  const int e = digits.exponent;
-  if (e >= -3 && e <= 15) {
-    if (e > 0) {
-      for (int i = 0; i < e; ++i) out += i < n ? digits.d[i] : '0';
-      if (n > e) {
-        out += decimalSeparator;
-        out.append(digits.d + e, digits.d + n);
+    put("NAN");
+  } else if (std::isinf(value)) {
+    put(value < 0 ? "-INF" : "INF");
+  } else if (value == 0) {
+    *p++ = '0';
+  } else {
+    if (value < 0) *p++ = '-';
+    const Digits digits = SignificantDigits(std::fabs(value));
+    const int n = digits.count;
+    const int e = digits.exponent;
+    if (e >= -3 && e <= 15) {
+      if (e > 0) {
+        for (int i = 0; i < e; ++i) *p++ = i < n ? digits.d[i] : '0';
+        if (n > e) {
+          *p++ = decimalSeparator;
+          for (int i = e; i < n; ++i) *p++ = digits.d[i];
+        }
+      } else {
+        *p++ = '0';
+        *p++ = decimalSeparator;
+        for (int i = 0; i < -e; ++i) *p++ = '0';
+        for (int i = 0; i < n; ++i) *p++ = digits.d[i];
       }
     } else {
-      out += '0';
-      out += decimalSeparator;
-      out.append(static_cast<std::size_t>(-e), '0');
-      out.append(digits.d, digits.d + n);
+      *p++ = digits.d[0];
+      if (n > 1) {
+        *p++ = decimalSeparator;
+        for (int i = 1; i < n; ++i) *p++ = digits.d[i];
+      }
+      *p++ = 'E';
+      p = std::to_chars(p, out + kNumberTextMax, e - 1).ptr;
     }
-    return;
   }
-  out += digits.d[0];
-  if (n > 1) {
-    out += decimalSeparator;
-    out.append(digits.d + 1, digits.d + n);
-  }
-  out += 'E';
-  AppendWholeNumber(out, e - 1);
+  return static_cast<std::size_t>(p - out);
+}
+
+void AppendRealNumber(std::string& out, double value, char decimalSeparator) {
+  char buffer[kNumberTextMax];
+  out.append(buffer, FormatRealNumber(buffer, value, decimalSeparator));
 }
 
 std::string RealNumberText(double value, char decimalSeparator) {

@@ -12,26 +12,26 @@ namespace {
 constexpr std::size_t kV4FieldCount = 17;
 
 // Fields 1 to 17 in order; false at the first item that is missing or cannot be read.
-bool ReadFields(const std::vector<std::string>& items, TBackUp4& r, char decimalSeparator) {
+bool ReadFields(const std::vector<std::string_view>& items, TBackUp4& r, char decimalSeparator) {
   const std::size_t count = items.size() < kV4FieldCount ? items.size() : kV4FieldCount;
   std::size_t field = 0;
-  auto next = [&]() -> const std::string* { return field < count ? &items[field++] : nullptr; };
+  auto next = [&]() -> const std::string_view* { return field < count ? &items[field++] : nullptr; };
   auto text = [&](std::string& member) {
-    const std::string* item = next();
-    if (item) member = *item;
+    const std::string_view* item = next();
+    if (item) member.assign(*item);
     return item != nullptr;
   };
   auto flag = [&](bool& member) {
-    const std::string* item = next();
+    const std::string_view* item = next();
     if (item) member = WordToBool(*item);
     return item != nullptr;
   };
   auto whole = [&](std::int32_t& number) {
-    const std::string* item = next();
+    const std::string_view* item = next();
     return item && ReadWholeNumber(*item, number);
   };
 
-  const std::string* item = next();
+  const std::string_view* item = next();
   if (!item) return false;
   r.Text1.assign(1, '"').append(*item).append(1, '"');
   if (!text(r.Text2) || !text(r.Text3)) return false;
@@ -52,14 +52,14 @@ bool ReadFields(const std::vector<std::string>& items, TBackUp4& r, char decimal
 
 }  // namespace
 
-void ParseV4Line(std::string_view line, TBackUp4& record, const LocaleValues& locale, std::vector<std::string>& items) {
-  SplitCommaText(line, items);
-  ReadFields(items, record, locale.decimalSeparator);
+void ParseV4Line(std::string_view line, TBackUp4& record, const LocaleValues& locale, V4LineScratch& scratch) {
+  SplitCommaTextViews(line, scratch.items, scratch.arena);
+  ReadFields(scratch.items, record, locale.decimalSeparator);
 }
 
 void ParseV4Line(std::string_view line, TBackUp4& record, const LocaleValues& locale) {
-  std::vector<std::string> items;
-  ParseV4Line(line, record, locale, items);
+  V4LineScratch scratch;
+  ParseV4Line(line, record, locale, scratch);
 }
 
 std::uint8_t V4KindFromWord(std::string_view word) { return OldScheduleKindFromWord(word); }

@@ -37,8 +37,14 @@ struct TBackUp4 {
 // the reading silently; that field and all later ones keep what the record held. Never fails.
 void ParseV4Line(std::string_view line, TBackUp4& record, const LocaleValues& locale);
 
-// The same with the caller's item list, reused from line to line.
-void ParseV4Line(std::string_view line, TBackUp4& record, const LocaleValues& locale, std::vector<std::string>& items);
+// Buffers that ParseV4Line reuses from line to line.
+struct V4LineScratch {
+  std::vector<std::string_view> items;
+  std::string arena;
+};
+
+// The same with the caller's buffers.
+void ParseV4Line(std::string_view line, TBackUp4& record, const LocaleValues& locale, V4LineScratch& scratch);
 
 // The schedule kind of a version 4 word (0 to 4; anything unknown, "MANUALLY" included, is 0).
 std::uint8_t V4KindFromWord(std::string_view word);

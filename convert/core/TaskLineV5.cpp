@@ -44,28 +44,25 @@ void SetFieldsNewInVersion5(TBackUp5& d) {
 
 void FormatV5Line(const TBackUp5& r, std::string_view fieldKey, char decimalSeparator, std::string& line) {
   line.clear();
+  line.reserve(256);
   CommaTextWriter out(line);
-  std::string number;  // numbers never need quotes unless the separator does
+  // Words and whole numbers never need quotes; a real number does only when its separator does.
+  char number[32];
   auto real = [&](double value) {
-    number.clear();
-    AppendRealNumber(number, value, decimalSeparator);
-    out.Item(number);
+    const std::size_t n = FormatRealNumber(number, value, decimalSeparator);
+    out.Item(std::string_view(number, n));
   };
-  auto whole = [&](std::int64_t value) {
-    number.clear();
-    AppendWholeNumber(number, value);
-    out.Item(number);
-  };
+  auto whole = [&](std::int64_t value) { out.PlainItem(std::string_view(number, FormatWholeNumber(number, value))); };
   out.Item(r.Text1);
   out.Item(r.Text2);
   out.Item(r.Text3);
-  out.Item(KindWord(r.ScheduleKind));
-  out.Item(BoolToWord(r.Flag5));
-  out.Item(BoolToWord(r.Flag6));
-  out.Item(BoolToWord(r.Flag7));
-  out.Item(BoolToWord(r.Flag8));
-  out.Item(BoolToWord(r.Flag9));
-  out.Item(BoolToWord(r.Flag10));
+  out.PlainItem(KindWord(r.ScheduleKind));
+  out.PlainItem(BoolToWord(r.Flag5));
+  out.PlainItem(BoolToWord(r.Flag6));
+  out.PlainItem(BoolToWord(r.Flag7));
+  out.PlainItem(BoolToWord(r.Flag8));
+  out.PlainItem(BoolToWord(r.Flag9));
+  out.PlainItem(BoolToWord(r.Flag10));
   out.Item(r.Text11);
   real(r.DateTime);
   whole(r.Byte13);
@@ -74,13 +71,13 @@ void FormatV5Line(const TBackUp5& r, std::string_view fieldKey, char decimalSepa
   out.Item(r.Text16);
   out.Item(r.Text17);
   out.Item(r.Id);
-  out.Item(BoolToWord(r.Flag19));
+  out.PlainItem(BoolToWord(r.Flag19));
   out.Item(r.Text20);
   whole(r.Number21);
   out.Item(r.Text22);
   out.Item(Scramble(r.Text23, fieldKey));
   out.Item(r.Text24);
-  out.Item(BoolToWord(r.Flag25));
+  out.PlainItem(BoolToWord(r.Flag25));
   whole(r.Number26);
   real(r.Float27);
   whole(r.Byte28);

@@ -2,6 +2,7 @@
 // and the detection of the version that wrote it.
 #pragma once
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,6 +46,26 @@ std::uint8_t DetectFirstLineVersion(std::string_view firstLine, std::string_view
 // The version of a loaded list: 5 for a list with no lines, else that of its first line.
 std::uint8_t DetectVersion(const std::vector<std::string>& lines, std::string_view listKey);
 
+// The position of the first CR, LF or NUL in `text` from `from` on, or its size. Eight bytes are
+// tested at a time for a byte below 14, then confirmed one by one.
+inline std::size_t FindLineEnd(std::string_view text, std::size_t from) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+  const std::size_t n = text.size();
+  std::size_t i = from;
+  while (i + 8 <= n) {
+    std::uint64_t x;
+    std::memcpy(&x, text.data() + i, 8);
+    if ((x - kOnes * 14) & ~x & kHighs) {
+      for (std::size_t j = i; j < i + 8; ++j)
+        if (text[j] == '\r' || text[j] == '\n' || text[j] == '\0') return j;
+    }
+    i += 8;
+  }
+  for (; i < n; ++i)
+    if (text[i] == '\r' || text[i] == '\n' || text[i] == '\0') return i;
+  return n;
+}
+
 template <class OnLine>
 void LineSplitter::Feed(std::string_view chunk, OnLine&& onLine) {
   std::size_t i = 0;
@@ -57,8 +78,7 @@ void LineSplitter::Feed(std::string_view chunk, OnLine&& onLine) {
         continue;
       }
     }
-    std::size_t end = i;
-    while (end < n && chunk[end] != '\r' && chunk[end] != '\n' && chunk[end] != '\0') ++end;
+    const std::size_t end = FindLineEnd(chunk, i);
     if (end == n) {
       partial_.append(chunk.substr(i));
       return;

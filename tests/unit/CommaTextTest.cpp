@@ -73,3 +73,21 @@ TEST(CommaText, SplitOfJoinGivesTheItemsBack) {
     EXPECT_EQ(SplitCommaText(JoinCommaText(items)), items) << Show(items);
   }
 }
+
+// The scans look at eight bytes at a time: a special byte at any place of a long item, and bytes
+// that only look special to the wide test (a NUL-free run of high bytes), must be judged exactly.
+TEST(CommaText, SpecialBytesAtEveryPlaceOfALongItem) {
+  for (char special : {'"', ',', ' ', '\t', '\x01', '\x20'}) {
+    for (std::size_t at = 0; at < 21; ++at) {
+      std::string item(21, 'a');
+      item[at] = special;
+      const std::string line = JoinCommaText({item, "b"});
+      EXPECT_EQ(line.front(), '"') << "byte " << int(special) << " at " << at << " must force quotes: " << line;
+      EXPECT_EQ(SplitCommaText(line), (std::vector<std::string>{item, "b"})) << "byte " << int(special) << " at " << at;
+    }
+  }
+  const std::string high(19, '\xA1');
+  EXPECT_EQ(JoinCommaText({high, "b"}), high + ",b");
+  const std::string unquotedWithQuote = "abcdefghij\"klmnopqrstu";
+  EXPECT_EQ(SplitCommaText(unquotedWithQuote + ",x"), (std::vector<std::string>{unquotedWithQuote, "x"}));
+}

@@ -1,7 +1,12 @@
 // The whole-number and real-number texts of version 5 lines.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstring>
+#include <random>
+#include <string>
 #include <limits>
 
 #include "NumberText.h"
@@ -49,6 +54,44 @@ TEST(NumberText, RoundsTo18DigitsBeforeRoundingTo15) {
   // digit, which rounds away from zero; rounding straight to 15 digits would give ...783.
   EXPECT_EQ(RealNumberText(781.5413624597835, '.'), "781.541362459784");
   EXPECT_EQ(RealNumberText(-456.2472387997895, '.'), "-456.24723879979");
+}
+
+// The same rounding done the slow way, on the 18-digit text, for many values of every magnitude.
+TEST(NumberText, AgreesWithRoundingThe18DigitTextByHand) {
+  std::mt19937_64 random(20261215);
+  for (int n = 0; n < 200000; ++n) {
+    const std::uint64_t bits = random();
+    double value;
+    std::memcpy(&value, &bits, sizeof value);
+    if (!std::isfinite(value) || value == 0) continue;
+    if (n % 2) value = std::round(value * 1e3) / 1e3;  // also short decimals, the usual dates
+    if (!std::isfinite(value) || value == 0) continue;
+    char text[64];
+    const auto end = std::to_chars(text, text + sizeof text, std::fabs(value), std::chars_format::scientific, 17).ptr;
+    std::string digits = std::string(1, text[0]) + std::string(text + 2, text + 19);  // 18 digits
+    int exponent = std::atoi(std::string(text + 20, end).c_str()) + 1;
+    std::string d15 = digits.substr(0, 15);
+    if (digits[15] >= '5') {
+      int i = 14;
+      while (i >= 0 && d15[i] == '9') d15[i--] = '0';
+      if (i < 0) d15.insert(d15.begin(), '1'), d15.pop_back(), ++exponent;
+      else ++d15[i];
+    }
+    while (d15.size() > 1 && d15.back() == '0') d15.pop_back();
+    std::string expected = value < 0 ? "-" : "";
+    const int count = static_cast<int>(d15.size());
+    if (exponent >= -3 && exponent <= 15) {
+      if (exponent > 0) {
+        expected += d15.substr(0, std::min(count, exponent)) + std::string(std::max(0, exponent - count), '0');
+        if (count > exponent) expected += "." + d15.substr(exponent);
+      } else {
+        expected += "0." + std::string(-exponent, '0') + d15;
+      }
+    } else {
+      expected += d15.substr(0, 1) + (count > 1 ? "." + d15.substr(1) : "") + "E" + std::to_string(exponent - 1);
+    }
+    ASSERT_EQ(RealNumberText(value, '.'), expected) << "bits " << std::hex << bits;
+  }
 }
 
 TEST(NumberText, InfinitiesAndNaN) {

@@ -217,6 +217,16 @@ bool CancelFileDialog(HWND dialog, int timeoutMs) {
   return WaitClosed(dialog, timeoutMs);
 }
 
+std::string FileNameInDialog(HWND dialog) {
+  HWND field = FileNameField(dialog);
+  return field ? TextOf(field) : std::string();
+}
+
+bool Settle(HWND window, int timeoutMs) {
+  DWORD_PTR ignored = 0;
+  return SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_NORMAL, static_cast<UINT>(timeoutMs), &ignored) != 0;
+}
+
 TextRecorder::TextRecorder(HWND window, int stepMs) : window_(window), stepMs_(stepMs) {
   const auto start = std::chrono::steady_clock::now();
   thread_ = std::thread([this, start] {

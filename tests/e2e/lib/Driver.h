@@ -93,6 +93,12 @@ HWND WaitForFileDialog(DWORD pid, int timeoutMs);
 // prompt, if one comes, with Yes. Returns once the dialog has closed; false on a timeout.
 bool ChooseInFileDialog(HWND dialog, const std::string& path, bool* overwritePrompted = nullptr, int timeoutMs = 5000);
 bool CancelFileDialog(HWND dialog, int timeoutMs = 5000);
+// The text in a file dialog's file-name field: the name the dialog opened with, or was given.
+std::string FileNameInDialog(HWND dialog);
+
+// Waits until the thread that owns `window` has handled a message: what it was doing when this was
+// called (an event handler, say) has ended, or it has entered a modal loop. False on a timeout.
+bool Settle(HWND window, int timeoutMs = 10000);
 
 // Samples a window's stored text every few milliseconds on a thread of its own and keeps every change
 // with the time it was first seen, for comparing a program's stages with what it should show.

@@ -1,0 +1,263 @@
+// TConvertForm's window procedure and event handlers: choosing a list and a destination, the checks
+// before a run, the run itself and the states it leaves the window in.
+#include "ConvertForm.h"
+
+#include <commctrl.h>
+
+#include <exception>
+#include <stdexcept>
+
+#include "ControlIds.h"
+#include "ConversionRun.h"
+#include "FileIo.h"
+#include "KeysIni.h"
+#include "LocaleSeam.h"
+#include "MessageBoxes.h"
+#include "TaskList.h"
+
+namespace halvex {
+namespace {
+
+constexpr int kClientWidth = 387;
+constexpr int kClientHeight = 179;
+// A fixed dialog border: a caption and a system menu, but no sizing frame, minimise or maximise.
+constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+constexpr DWORD kExStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
+
+const char kAboutText[] = "Halvex Backup list converter. Copyright (C) 2026 Halvex Software";
+
+void RegisterFormClass(HINSTANCE instance, WNDPROC procedure) {
+  WNDCLASSEXA windowClass{};
+  windowClass.cbSize = sizeof windowClass;
+  if (GetClassInfoExA(instance, TConvertForm::kClassName, &windowClass)) return;
+  windowClass.lpfnWndProc = procedure;
+  windowClass.hInstance = instance;
+  windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+  windowClass.hIcon = LoadIconA(nullptr, IDI_APPLICATION);
+  windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+  windowClass.lpszClassName = TConvertForm::kClassName;
+  if (!RegisterClassExA(&windowClass)) throw std::runtime_error("Cannot register the window class");
+}
+
+}  // namespace
+
+TConvertForm::TConvertForm(HINSTANCE instance) : instance_(instance) {
+  RegisterFormClass(instance, WindowProc);
+  RECT outer{0, 0, kClientWidth, kClientHeight};
+  AdjustWindowRectEx(&outer, kStyle, FALSE, kExStyle);
+  const int width = outer.right - outer.left;
+  const int height = outer.bottom - outer.top;
+  const int left = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
+  const int top = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
+  CreateWindowExA(kExStyle, kClassName, "Convert utility", kStyle, left, top, width, height, nullptr, nullptr, instance,
+                  this);
+  if (!handle_) throw std::runtime_error("Cannot create the window");
+}
+
+TConvertForm::~TConvertForm() {
+  if (handle_) DestroyWindow(handle_);
+}
+
+void TConvertForm::Show() {
+  ShowWindow(handle_, SW_SHOWNORMAL);
+  UpdateWindow(handle_);
+}
+
+LRESULT CALLBACK TConvertForm::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  auto* form = reinterpret_cast<TConvertForm*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+  if (message == WM_NCCREATE) {
+    form = static_cast<TConvertForm*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
+    form->handle_ = window;
+    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
+  }
+  if (!form) return DefWindowProcA(window, message, wParam, lParam);
+  try {
+    return form->HandleMessage(message, wParam, lParam);
+  } catch (...) {
+    // Every handler guards itself; this is the last line, so nothing unwinds into the system.
+    return DefWindowProcA(window, message, wParam, lParam);
+  }
+}
+
+LRESULT TConvertForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_CREATE:
+      try {
+        CreateControls();
+        FormCreate();
+      } catch (...) {
+        return -1;  // CreateWindowEx fails, and the constructor says so
+      }
+      return 0;
+    case WM_COMMAND:
+      if (HIWORD(wParam) == BN_CLICKED) OnCommand(LOWORD(wParam));
+      return 0;
+    case WM_ACTIVATE:
+      // Leaving the window: remember which control had the keyboard, to give it back on return.
+      if (LOWORD(wParam) == WA_INACTIVE)
+        if (HWND focus = GetFocus(); focus && GetParent(focus) == handle_) focused_ = focus;
+      break;
+    case WM_SETFOCUS:
+      // As in a dialog, the keyboard goes to a control: the one last used, else the first in tab order.
+      SetFocus(focused_ && IsWindowEnabled(focused_) ? focused_ : b_From);
+      return 0;
+    case WM_SETTINGCHANGE:
+      // The regional settings may have changed: the number and date texts follow them.
+      Guarded([&] { locale_ = SystemLocaleValues(); });
+      break;
+    case WM_DESTROY:
+      FormClose();
+      handle_ = nullptr;
+      PostQuitMessage(0);
+      return 0;
+  }
+  return DefWindowProcA(handle_, message, wParam, lParam);
+}
+
+void TConvertForm::OnCommand(int id) {
+  switch (id) {
+    case kIdFrom:
+      Guarded([&] { b_FromClick(); });
+      break;
+    case kIdSave:
+      Guarded([&] { b_SaveClick(); });
+      break;
+    case kIdGo:
+      Guarded([&] { b_GoClick(); });
+      break;
+    case kIdAbout:
+      Guarded([&] { b_AboutClick(); });
+      break;
+    case IDOK:
+      // Enter presses the focused button, as the keyboard user expects of a button.
+      if (HWND focus = GetFocus(); focus && GetParent(focus) == handle_ && focus != ProgressBar)
+        PostMessageA(focus, BM_CLICK, 0, 0);
+      break;
+  }
+}
+
+template <class Handler>
+void TConvertForm::Guarded(Handler&& handler) {
+  try {
+    handler();
+  } catch (const std::exception& error) {
+    ShowErrorBox(handle_, error.what());
+  } catch (...) {
+    ShowErrorBox(handle_, "Unexpected error");
+  }
+}
+
+void TConvertForm::FormCreate() {
+  Lines.clear();
+  SourceFile.clear();
+  DestFile.clear();
+  ListVersion = 0;
+  Busy = false;
+  CancelRequested = false;
+  locale_ = SystemLocaleValues();
+}
+
+void TConvertForm::FormClose() { std::vector<std::string>().swap(Lines); }
+
+ConvertKeys TConvertForm::Keys() const { return ReadConvertKeys(KeysIniPath()); }
+
+void TConvertForm::b_FromClick() {
+  if (Busy) return;
+  const auto chosen = OpenDialog.Execute(handle_);
+  if (!chosen) return;
+  // Loaded before anything changes: a list that cannot be read leaves the window naming the list
+  // it still holds, so Go never converts one list under another's name.
+  std::vector<std::string> loaded = SplitListText(ReadWholeFile(*chosen));
+  SourceFile = *chosen;
+  SetLabel(l_from, "From: " + SourceFile);
+  Lines = std::move(loaded);
+  ListVersion = DetectVersion();
+  SetLabel(l_To, "To: ");
+  DestFile.clear();
+  switch (ListVersion) {
+    case 3:
+      SetLabel(l_Version, "Version: 3.x");
+      break;
+    case 4:
+      SetLabel(l_Version, "Version: 4.x");
+      break;
+    case 5:
+      SetLabel(l_Version, "Version: 5.x");
+      break;
+    default:
+      SetLabel(l_Version, "Version: Unknown version");
+      break;
+  }
+}
+
+void TConvertForm::b_SaveClick() {
+  const auto chosen = SaveDialog.Execute(handle_);
+  if (!chosen) return;
+  DestFile = *chosen;
+  SetLabel(l_To, "To: " + DestFile);
+}
+
+void TConvertForm::b_GoClick() {
+  if (SourceFile.empty()) return ShowMessage(handle_, "Choose a list file to convert");
+  if (ListVersion == 5) return ShowMessage(handle_, "File is version 5. Nothing to do");
+  if (ListVersion == 0) return ShowMessage(handle_, "Unknown file format. File cannot be converted");
+  if (DestFile.empty()) return ShowMessage(handle_, "Choose a destination file name (Save as...)");
+
+  Busy = true;
+  CancelRequested = false;
+  SendMessageA(ProgressBar, PBM_SETPOS, 0, 0);
+  SetBusyUi();
+  try {
+    if (ListVersion == 3)
+      ConvertFrom3();
+    else
+      ConvertFrom4();
+  } catch (...) {
+    // The run ended in an error: nothing was saved and the loaded list is untouched, so the window
+    // returns to its idle look with the destination still chosen, ready for another try.
+    Busy = false;
+    CancelRequested = false;
+    ShowIdleLook();
+    throw;
+  }
+}
+
+void TConvertForm::b_AboutClick() { ShowMessage(handle_, kAboutText); }
+
+std::uint8_t TConvertForm::DetectVersion() const { return halvex::DetectVersion(Lines, Keys().listKey); }
+
+void TConvertForm::SetBusyUi() {
+  SetWindowTextA(b_Go, "&Cancel");
+  EnableWindow(b_From, FALSE);
+  EnableWindow(b_Save, FALSE);
+}
+
+void TConvertForm::ShowIdleLook() {
+  SetWindowTextA(b_Go, "&Go!");
+  EnableWindow(b_From, TRUE);
+  EnableWindow(b_Save, TRUE);
+  SendMessageA(ProgressBar, PBM_SETPOS, 0, 0);
+}
+
+void TConvertForm::ResetUi() {
+  ShowIdleLook();
+  DestFile.clear();
+  SetLabel(l_To, "To: ");
+}
+
+void TConvertForm::ConvertFrom3() { ConvertAndSave(3, "File succesfully converted from 3.x"); }
+
+void TConvertForm::ConvertFrom4() { ConvertAndSave(4, "File succesfully converted from 4.x"); }
+
+void TConvertForm::ConvertAndSave(std::uint8_t version, const char* doneMessage) {
+  // Converted into a new list: Lines keep the list as loaded, so a later run starts from it again.
+  std::vector<std::string> converted = ConversionRun(version, Keys(), locale_).ConvertLines(Lines);
+  // Written whole to a temporary file and moved over the destination, which may be the source.
+  WriteFileAtomically(DestFile, JoinListText(converted));
+  ShowMessage(handle_, doneMessage);
+  Busy = false;
+  CancelRequested = false;
+  ResetUi();
+}
+
+}  // namespace halvex

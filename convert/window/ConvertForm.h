@@ -1,0 +1,93 @@
+// TConvertForm: the converter's one window, its controls, its state and its event handlers.
+#pragma once
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "GdiFont.h"
+#include "ListDialog.h"
+#include "LocaleValues.h"
+#include "Settings.h"
+
+namespace halvex {
+
+class TConvertForm {
+ public:
+  // The window class, registered once per program.
+  static constexpr char kClassName[] = "TConvertForm";
+
+  explicit TConvertForm(HINSTANCE instance);
+  ~TConvertForm();
+  TConvertForm(const TConvertForm&) = delete;
+  TConvertForm& operator=(const TConvertForm&) = delete;
+
+  HWND Handle() const { return handle_; }
+  void Show();
+
+ private:
+  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  void OnCommand(int id);
+  // Runs an event handler; an error that leaves it is shown in the error box, as nothing may
+  // cross the window procedure.
+  template <class Handler>
+  void Guarded(Handler&& handler);
+
+  // Layout (ConvertFormLayout.cpp).
+  void CreateControls();
+  HWND AddControl(const char* className, const char* caption, DWORD style, int id, int left, int top, int width,
+                  int height);
+  // Sets a label's text and sizes the label to it.
+  void SetLabel(HWND label, const std::string& text);
+
+  // Event handlers.
+  void FormCreate();
+  void FormClose();
+  void b_FromClick();
+  void b_SaveClick();
+  void b_GoClick();
+  void b_AboutClick();
+
+  std::uint8_t DetectVersion() const;
+  void SetBusyUi();
+  void ResetUi();
+  // The idle look without forgetting the destination: what an error that ends a run leaves.
+  void ShowIdleLook();
+  void ConvertFrom3();
+  void ConvertFrom4();
+  void ConvertAndSave(std::uint8_t version, const char* doneMessage);
+  // The keys as convert.ini gives them now: read where they are used, so an edited file counts.
+  ConvertKeys Keys() const;
+
+  HINSTANCE instance_;
+  HWND handle_ = nullptr;
+  GdiFont font_;
+
+  HWND l_Info = nullptr;
+  HWND b_From = nullptr;
+  HWND b_Save = nullptr;
+  HWND b_About = nullptr;
+  HWND l_from = nullptr;
+  HWND l_Version = nullptr;
+  HWND l_To = nullptr;
+  HWND ProgressBar = nullptr;
+  HWND b_Go = nullptr;
+  HWND focused_ = nullptr;  // the control that had the keyboard when the window was last left
+
+  TListDialog OpenDialog{TListDialog::Kind::kOpen};
+  TListDialog SaveDialog{TListDialog::Kind::kSave};
+
+  // The list as loaded; a run converts it into a new list, so it always holds what the file held.
+  std::vector<std::string> Lines;
+  std::string SourceFile;
+  std::string DestFile;
+  bool Busy = false;
+  std::uint8_t ListVersion = 0;
+  // Stays false: the run processes no messages, so no click can reach the window while it lasts.
+  bool CancelRequested = false;
+  LocaleValues locale_;
+};
+
+}  // namespace halvex

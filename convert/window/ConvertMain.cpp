@@ -1,0 +1,30 @@
+// The entry of convert.exe: the converter window and its message loop, which ends the program when
+// the window closes. The program reads no command-line arguments.
+#include <windows.h>
+// After windows.h, whose types it uses.
+#include <commctrl.h>
+
+#include <exception>
+
+#include "ConvertForm.h"
+#include "MessageBoxes.h"
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+  INITCOMMONCONTROLSEX controls{sizeof controls, ICC_PROGRESS_CLASS};
+  InitCommonControlsEx(&controls);
+  try {
+    halvex::TConvertForm form(instance);
+    form.Show();
+    MSG message;
+    while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+      // Tab, the button accelerators and Enter on a focused button, as in a dialog.
+      if (form.Handle() && IsDialogMessageA(form.Handle(), &message)) continue;
+      TranslateMessage(&message);
+      DispatchMessageA(&message);
+    }
+    return static_cast<int>(message.wParam);
+  } catch (const std::exception& error) {
+    halvex::ShowErrorBox(nullptr, error.what());
+    return 1;
+  }
+}

@@ -1,0 +1,33 @@
+// The open and save dialogs of the converter: one filter for task lists, "lst" appended to a name
+// typed without an extension, no read-only box, resizable; the save dialog confirms a replace.
+#include "ListDialog.h"
+
+#include <commdlg.h>
+
+#include <vector>
+
+namespace halvex {
+
+std::optional<std::string> TListDialog::Execute(HWND owner) {
+  // Room for long paths; the dialog reports a name that does not fit as a failure.
+  std::vector<char> name(32768, '\0');
+  fileName_.copy(name.data(), name.size() - 1);
+
+  OPENFILENAMEA dialog{};
+  dialog.lStructSize = sizeof dialog;
+  dialog.hwndOwner = owner;
+  dialog.lpstrFilter = "List files (*.lst)\0*.lst\0";
+  dialog.nFilterIndex = 1;
+  dialog.lpstrFile = name.data();
+  dialog.nMaxFile = static_cast<DWORD>(name.size());
+  dialog.lpstrDefExt = "lst";
+  dialog.Flags = OFN_HIDEREADONLY | OFN_ENABLESIZING | OFN_EXPLORER;
+  if (kind_ == Kind::kSave) dialog.Flags |= OFN_OVERWRITEPROMPT;
+
+  const BOOL chosen = kind_ == Kind::kOpen ? GetOpenFileNameA(&dialog) : GetSaveFileNameA(&dialog);
+  if (!chosen) return std::nullopt;
+  fileName_ = name.data();
+  return fileName_;
+}
+
+}  // namespace halvex

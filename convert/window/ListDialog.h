@@ -1,0 +1,23 @@
+// TListDialog: the system's open or save dialog for task lists, opening with the name last chosen.
+#pragma once
+#include <windows.h>
+
+#include <optional>
+#include <string>
+
+namespace halvex {
+
+class TListDialog {
+ public:
+  enum class Kind { kOpen, kSave };
+  explicit TListDialog(Kind kind) : kind_(kind) {}
+
+  // Shows the dialog; the chosen path, or nothing when the user cancels it.
+  std::optional<std::string> Execute(HWND owner);
+
+ private:
+  Kind kind_;
+  std::string fileName_;  // the name last chosen, shown again next time
+};
+
+}  // namespace halvex

@@ -1,0 +1,49 @@
+// TMainForm's life: creation, the start delay, the dispatch, the stage display and error routing.
+#include "MainForm.h"
+
+#include <exception>
+
+#include "ProgramDir.h"
+
+namespace halvex {
+
+void TMainForm::FormCreate() { ProgDir = ProgramDir(); }
+
+void TMainForm::FormShow() {
+  calls_.ProcessMessages();
+  calls_.SetTimer(Handle, Timer, 5000, nullptr);
+}
+
+void TMainForm::TimerTimer() {
+  calls_.KillTimer(Handle, Timer);
+  try {
+    dispatch_(*this, calls_.GetCommandLineA());
+  } catch (const std::exception& error) {
+    AppException(error.what());
+  } catch (...) {
+    AppException("Unknown error");
+  }
+}
+
+void TMainForm::AppException(std::string_view message) { ShowStage(message, 1000); }
+
+void TMainForm::Close() { calls_.DestroyWindow(Handle); }
+
+void TMainForm::SetStageText(std::string_view text) {
+  calls_.SetWindowTextA(Panel, std::string(text).c_str());
+  calls_.ProcessMessages();
+}
+
+void TMainForm::Pause(DWORD milliseconds) { calls_.Sleep(milliseconds); }
+
+void TMainForm::ShowStage(std::string_view text, DWORD milliseconds) {
+  SetStageText(text);
+  Pause(milliseconds);
+}
+
+const ServiceCalls& TMainForm::Service() const {
+  // Only svcsetup's dispatch reaches the service operations, and it always has the table.
+  return *service_;
+}
+
+}  // namespace halvex

@@ -1,0 +1,33 @@
+// The service control manager, security authority and shell calls of svcsetup, as a table of functions.
+#pragma once
+#include <windows.h>
+// windows.h first: these headers rely on its types.
+#include <ntsecapi.h>
+#include <shellapi.h>
+
+namespace halvex {
+
+// Every entry defaults to the real function; tests put recording fakes in place. Only svcsetup
+// links the real table, so legacysetup carries no service or security-authority imports.
+struct ServiceCalls {
+  decltype(&::OpenSCManagerA) OpenSCManagerA;
+  decltype(&::CreateServiceA) CreateServiceA;
+  decltype(&::OpenServiceA) OpenServiceA;
+  decltype(&::StartServiceA) StartServiceA;
+  decltype(&::ControlService) ControlService;
+  decltype(&::CloseServiceHandle) CloseServiceHandle;
+  decltype(&::GetLastError) GetLastError;
+  decltype(&::FormatMessageA) FormatMessageA;
+  decltype(&::LookupAccountNameA) LookupAccountNameA;
+  decltype(&::LsaOpenPolicy) LsaOpenPolicy;
+  decltype(&::LsaAddAccountRights) LsaAddAccountRights;
+  decltype(&::LsaClose) LsaClose;
+  decltype(&::LocalAlloc) LocalAlloc;  // the account's SID block
+  decltype(&::LocalFree) LocalFree;
+  decltype(&::ShellExecuteA) ShellExecuteA;
+};
+
+// The table of the real functions.
+const ServiceCalls& RealServiceCalls();
+
+}  // namespace halvex

@@ -1,0 +1,83 @@
+// The status panel's window class: its text lives in the window text, so other programs can read it.
+#include "StatusPanel.h"
+
+#include <exception>
+#include <string>
+
+#include "GdiObjects.h"
+
+namespace halvex {
+namespace {
+
+std::string FirstLine(HWND window) {
+  std::string text(static_cast<std::size_t>(GetWindowTextLengthA(window)) + 1, '\0');
+  text.resize(static_cast<std::size_t>(GetWindowTextA(window, text.data(), static_cast<int>(text.size()))));
+  return text.substr(0, text.find_first_of("\r\n"));
+}
+
+void Paint(HWND window) {
+  PaintSession paint(window);
+  RECT area;
+  GetClientRect(window, &area);
+  FillRect(paint.Dc(), &area, GetSysColorBrush(COLOR_BTNFACE));
+  DrawEdge(paint.Dc(), &area, BDR_RAISEDOUTER, BF_RECT);
+  InflateRect(&area, -1, -1);
+  DrawEdge(paint.Dc(), &area, BDR_SUNKENINNER, BF_RECT);
+  InflateRect(&area, -1, -1);
+
+  const auto font = reinterpret_cast<HFONT>(GetWindowLongPtrA(window, 0));
+  SelectedObject selected(paint.Dc(), font ? static_cast<HGDIOBJ>(font) : GetStockObject(DEFAULT_GUI_FONT));
+  SetBkMode(paint.Dc(), TRANSPARENT);
+  SetTextColor(paint.Dc(), GetSysColor(COLOR_WINDOWTEXT));
+  // One line high (the height of "W"), centred inside the bevels; DrawText clips to it, so a long
+  // text loses both ends and a second line never shows.
+  SIZE letter{};
+  GetTextExtentPoint32A(paint.Dc(), "W", 1, &letter);
+  RECT band = area;
+  band.top = area.top + (area.bottom - area.top - letter.cy) / 2;
+  band.bottom = band.top + letter.cy;
+  std::string line = FirstLine(window);
+  DrawTextA(paint.Dc(), line.data(), static_cast<int>(line.size()), &band,
+            DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_EXPANDTABS);
+}
+
+LRESULT CALLBACK PanelProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  try {
+    switch (message) {
+      case WM_PAINT:
+        Paint(window);
+        return 0;
+      case WM_SETTEXT: {
+        const LRESULT result = DefWindowProcA(window, message, wParam, lParam);
+        InvalidateRect(window, nullptr, TRUE);
+        return result;
+      }
+      case WM_SETFONT:
+        SetWindowLongPtrA(window, 0, static_cast<LONG_PTR>(wParam));
+        if (LOWORD(lParam)) InvalidateRect(window, nullptr, TRUE);
+        return 0;
+      case WM_GETFONT:
+        return GetWindowLongPtrA(window, 0);
+      case WM_ERASEBKGND:
+        return 1;  // WM_PAINT fills the whole panel
+    }
+  } catch (const std::exception&) {
+    // Nothing may cross into the system; an unpainted panel is the only loss.
+    return 0;
+  }
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+}  // namespace
+
+bool RegisterStatusPanel(HINSTANCE instance) {
+  WNDCLASSA panelClass{};
+  panelClass.lpfnWndProc = PanelProc;
+  panelClass.cbWndExtra = sizeof(LONG_PTR);  // the font
+  panelClass.hInstance = instance;
+  panelClass.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+  panelClass.lpszClassName = kStatusPanelClass;
+  return RegisterClassA(&panelClass) != 0;
+}
+
+}  // namespace halvex

@@ -1,0 +1,12 @@
+// The status panel: a child window with a raised-and-lowered bevel showing one clipped, centred line.
+#pragma once
+#include <windows.h>
+
+namespace halvex {
+
+inline constexpr char kStatusPanelClass[] = "THalvexPanel";
+
+// Registers the panel's window class for `instance`; false if that failed.
+bool RegisterStatusPanel(HINSTANCE instance);
+
+}  // namespace halvex

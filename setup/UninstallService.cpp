@@ -1,0 +1,21 @@
+// TMainForm::UninstallService: stops the engine service and has the engine remove its own registration.
+#include "MainForm.h"
+#include "ServiceCalls.h"
+#include "ServiceRegistration.h"
+#include "Services.h"
+
+namespace halvex {
+
+void TMainForm::UninstallService() {
+  const ServiceCalls& calls = Service();
+  ShowStage("Stopping service", 3000);
+  ShowStage(StopServiceByName(calls, kServiceName) ? "Service stopped" : "Couldn't stop service", 5000);
+  ShowStage("Uninstalling service", 3000);
+  // The engine removes its registration itself, even when the stop was refused; nothing waits for it.
+  const std::string engine = ProgDir + kEngineFile;
+  calls.ShellExecuteA(nullptr, "open", engine.c_str(), "/uninstall /silent", nullptr, SW_SHOWNORMAL);
+  Pause(5000);
+  Close();
+}
+
+}  // namespace halvex

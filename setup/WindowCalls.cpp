@@ -1,0 +1,30 @@
+// The real window-side calls, and the message pump used between stages.
+#include "WindowCalls.h"
+
+namespace halvex {
+namespace {
+
+void ProcessPendingMessages() {
+  MSG msg;
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    if (msg.message == WM_QUIT) {
+      // The window was closed under a running operation; the main loop must still see the quit.
+      PostQuitMessage(static_cast<int>(msg.wParam));
+      return;
+    }
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+  }
+}
+
+}  // namespace
+
+const WindowCalls& RealWindowCalls() {
+  static const WindowCalls calls{
+      ::SetWindowTextA, ProcessPendingMessages, ::Sleep,       ::SetTimer,       ::KillTimer,
+      ::DestroyWindow,  ::FindWindowA,          ::PostMessageA, ::GetCommandLineA,
+  };
+  return calls;
+}
+
+}  // namespace halvex

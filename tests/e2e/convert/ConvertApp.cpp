@@ -1,0 +1,115 @@
+// Starting convert.exe from its own folder and driving its window, dialogs and message boxes.
+#include "ConvertApp.h"
+
+#include <stdexcept>
+
+#include "Paths.h"
+
+namespace halvex::e2e {
+namespace {
+
+std::string builtExe;
+
+}  // namespace
+
+const ControlSpec& SpecOf(const std::string& name) {
+  for (const auto& spec : kConvertControls)
+    if (name == spec.name) return spec;
+  throw std::invalid_argument("no control called " + name);
+}
+
+void SetBuiltConvertExe(const std::string& path) { builtExe = WindowsPath(path); }
+
+std::string ConvertApp::Install(const std::string& folder, const std::string& iniText) {
+  if (builtExe.empty()) throw std::runtime_error("the path of convert.exe was not given on the command line");
+  const std::string program = In(folder, "Program");
+  CreateDirectoryA(program.c_str(), nullptr);
+  CopyFileOrThrow(builtExe, In(program, "convert.exe"));
+  if (!iniText.empty()) WriteFileBytes(In(program, "convert.ini"), iniText);
+  return In(program, "convert.exe");
+}
+
+ConvertApp ConvertApp::Launch(const std::string& folder, const std::string& iniText) {
+  const std::string exe = Install(folder, iniText);
+  Process process = Process::Start("\"" + exe + "\"", In(folder, "Program"));
+  HWND window = WaitForTopWindow(process.Id(), "TConvertForm", nullptr, 10000);
+  if (!window) throw std::runtime_error("convert.exe showed no TConvertForm window within 10 s");
+  return ConvertApp(std::move(process), window);
+}
+
+HWND ConvertApp::Control(const std::string& name) const {
+  const ControlSpec& spec = SpecOf(name);
+  for (HWND child : Children(window_)) {
+    const RECT r = RectInParent(child);
+    if (r.left == spec.left && r.top == spec.top && _stricmp(ClassNameOf(child).c_str(), spec.className) == 0)
+      return child;
+  }
+  throw std::runtime_error("no " + std::string(spec.className) + " at " + std::to_string(spec.left) + "," +
+                           std::to_string(spec.top) + " for " + name);
+}
+
+std::string ConvertApp::Text(const std::string& name) const {
+  Settle(window_);
+  return TextOf(Control(name));
+}
+
+bool ConvertApp::Enabled(const std::string& name) const {
+  Settle(window_);
+  return IsWindowEnabled(Control(name)) != FALSE;
+}
+
+void ConvertApp::Press(const std::string& name) {
+  if (!Enabled(name)) throw std::runtime_error(name + " is disabled and cannot be pressed");
+  Click(Control(name));
+}
+
+namespace {
+
+HWND OpenDialogOf(ConvertApp& app, const std::string& button) {
+  app.Press(button);
+  HWND dialog = WaitForFileDialog(app.ProcessId(), 10000);
+  if (!dialog) throw std::runtime_error("pressing " + button + " showed no file dialog within 10 s");
+  return dialog;
+}
+
+}  // namespace
+
+void ConvertApp::ChooseList(const std::string& path) {
+  HWND dialog = OpenDialogOf(*this, "b_From");
+  if (!ChooseInFileDialog(dialog, path)) throw std::runtime_error("the open dialog did not take " + path);
+}
+
+void ConvertApp::ChooseDestination(const std::string& path, bool* overwritePrompted) {
+  HWND dialog = OpenDialogOf(*this, "b_Save");
+  if (!ChooseInFileDialog(dialog, path, overwritePrompted))
+    throw std::runtime_error("the save dialog did not take " + path);
+}
+
+std::string ConvertApp::CancelDialogOf(const std::string& button) {
+  HWND dialog = OpenDialogOf(*this, button);
+  const std::string name = FileNameInDialog(dialog);
+  if (!CancelFileDialog(dialog)) throw std::runtime_error("the dialog of " + button + " did not close on Cancel");
+  return name;
+}
+
+MessageBoxSeen ConvertApp::AnswerBox(int timeoutMs) {
+  const auto box = WaitForMessageBox(process_.Id(), timeoutMs, window_);
+  if (!box) throw std::runtime_error("expected a message box, none came within " + std::to_string(timeoutMs) + " ms");
+  if (box->caption != "Halvex Convert")
+    throw std::runtime_error("message box \"" + box->text + "\" has the caption \"" + box->caption +
+                             "\", expected \"Halvex Convert\"");
+  if (!AnswerMessageBox(*box)) throw std::runtime_error("message box \"" + box->text + "\" did not close on OK");
+  return *box;
+}
+
+bool ConvertApp::NoBoxWithin(int ms) { return !WaitForMessageBox(process_.Id(), ms, window_).has_value(); }
+
+void ConvertApp::Close() {
+  Settle(window_);
+  PostMessageA(window_, WM_CLOSE, 0, 0);
+  const auto code = process_.WaitForExit(5000);
+  if (!code) throw std::runtime_error("convert.exe still runs 5 s after its window was closed");
+  if (*code != 0) throw std::runtime_error("convert.exe ended with exit code " + std::to_string(*code));
+}
+
+}  // namespace halvex::e2e

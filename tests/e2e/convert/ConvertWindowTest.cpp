@@ -1,0 +1,141 @@
+// The converter window as it first shows: its frame, size and place, every control against the
+// product's table, the version information of the .exe, and the About box.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "ConvertApp.h"
+#include "Paths.h"
+#include "TextWidth.h"
+
+namespace halvex::e2e {
+namespace {
+
+TEST(ConvertWindow, ShowsTheWindowAndEveryControlAsTheTableSays) {
+  ConvertApp app = ConvertApp::Launch(FreshFolder("window layout"));
+  HWND window = app.Window();
+  Settle(window);
+
+  EXPECT_EQ(TextOf(window), "Convert utility");
+  const SIZE client = ClientSize(window);
+  EXPECT_EQ(client.cx, 387) << "client width";
+  EXPECT_EQ(client.cy, 179) << "client height";
+
+  const LONG style = GetWindowLongA(window, GWL_STYLE);
+  EXPECT_TRUE(style & WS_CAPTION) << "the window should have a caption";
+  EXPECT_FALSE(style & WS_THICKFRAME) << "the window should not be resizable";
+  EXPECT_FALSE(style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX)) << "the window should have no minimise or maximise button";
+  EXPECT_TRUE(GetWindowLongA(window, GWL_EXSTYLE) & WS_EX_DLGMODALFRAME) << "expected a dialog border";
+  // A spot of client area that no control covers, read back from the screen.
+  POINT spot{383, 175};
+  ClientToScreen(window, &spot);
+  HDC screen = GetDC(nullptr);
+  const COLORREF seen = GetPixel(screen, spot.x, spot.y);
+  ReleaseDC(nullptr, screen);
+  EXPECT_EQ(seen, GetSysColor(COLOR_BTNFACE)) << "the window should be painted in the button-face colour";
+
+  RECT outer;
+  GetWindowRect(window, &outer);
+  const int dx = (outer.left + outer.right) / 2 - GetSystemMetrics(SM_CXSCREEN) / 2;
+  const int dy = (outer.top + outer.bottom) / 2 - GetSystemMetrics(SM_CYSCREEN) / 2;
+  EXPECT_LE(std::abs(dx), 1) << "the window should be centred across the screen, is " << dx << " px off";
+  EXPECT_LE(std::abs(dy), 1) << "the window should be centred down the screen, is " << dy << " px off";
+
+  const std::vector<HWND> children = Children(window);
+  ASSERT_EQ(children.size(), kConvertControls.size()) << "number of controls in the window";
+  for (std::size_t i = 0; i < children.size(); ++i) {
+    const ControlSpec& spec = kConvertControls[i];
+    SCOPED_TRACE(spec.name);
+    HWND control = children[i];
+    EXPECT_STRCASEEQ(ClassNameOf(control).c_str(), spec.className) << "control " << i << " in tab order";
+    EXPECT_EQ(TextOf(control), spec.caption);
+    const RECT r = RectInParent(control);
+    EXPECT_EQ(r.left, spec.left);
+    EXPECT_EQ(r.top, spec.top);
+    EXPECT_EQ(r.bottom - r.top, spec.height);
+    if (std::string(spec.className) == "Static") {
+      // A label is as wide as its text in the window's font; font renderers differ by a few pixels.
+      EXPECT_EQ(r.right - r.left, TextWidth(spec.caption)) << "the label should be as wide as its text";
+      EXPECT_NEAR(r.right - r.left, spec.width, 8) << "label width far from the table: not Times New Roman?";
+    } else {
+      EXPECT_EQ(r.right - r.left, spec.width);
+    }
+    const LONG controlStyle = GetWindowLongA(control, GWL_STYLE);
+    EXPECT_EQ((controlStyle & WS_TABSTOP) != 0, spec.takesFocus) << "tab stop";
+    if (std::string(spec.className) == "Button") {
+      EXPECT_NE(controlStyle & 0x0F, BS_DEFPUSHBUTTON) << "no button is the default button";
+    }
+    EXPECT_TRUE(IsWindowEnabled(control)) << "every control starts enabled";
+  }
+
+  HWND progress = app.Control("ProgressBar");
+  EXPECT_EQ(SendMessageA(progress, 0x0407 /* PBM_GETRANGE */, TRUE, 0), 0) << "progress bar minimum";
+  EXPECT_EQ(SendMessageA(progress, 0x0407 /* PBM_GETRANGE */, FALSE, 0), 100) << "progress bar maximum";
+  EXPECT_EQ(SendMessageA(progress, 0x0408 /* PBM_GETPOS */, 0, 0), 0) << "progress bar position";
+  app.Close();
+}
+
+TEST(ConvertWindow, AboutShowsTheConverterAndItsMakerInAPlainBox) {
+  ConvertApp app = ConvertApp::Launch(FreshFolder("about"));
+  app.Press("b_About");
+  const MessageBoxSeen box = app.AnswerBox();
+  EXPECT_EQ(box.text, "Halvex Backup list converter. Copyright (C) 2026 Halvex Software");
+  EXPECT_FALSE(box.hasIcon) << "the About box should show no icon";
+  app.Close();
+}
+
+// The control that has the keyboard focus in the program's window.
+HWND FocusOf(HWND window) {
+  Settle(window);
+  GUITHREADINFO info{};
+  info.cbSize = sizeof info;
+  GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info);
+  return info.hwndFocus;
+}
+
+// A key as the keyboard delivers it: to the control that has the focus.
+void PressKey(HWND window, WPARAM key) {
+  HWND target = FocusOf(window);
+  if (!target) target = window;
+  PostMessageA(target, WM_KEYDOWN, key, 1);
+  PostMessageA(target, WM_KEYUP, key, 0xC0000001);
+}
+
+TEST(ConvertWindow, TabWalksTheButtonsInTabOrderAndEnterPressesTheFocusedOne) {
+  ConvertApp app = ConvertApp::Launch(FreshFolder("keyboard"));
+  EXPECT_TRUE(WaitUntil([&] { return FocusOf(app.Window()) == app.Control("b_From"); }, 5000))
+      << "the window should open with the focus on b_From, the first in tab order";
+  for (const char* name : {"b_Save", "b_About", "b_Go", "b_From", "b_Save", "b_About"}) {
+    PressKey(app.Window(), VK_TAB);
+    EXPECT_EQ(FocusOf(app.Window()), app.Control(name)) << "expected the focus on " << name << " after Tab";
+  }
+  PressKey(app.Window(), VK_RETURN);
+  EXPECT_EQ(app.AnswerBox().text, "Halvex Backup list converter. Copyright (C) 2026 Halvex Software")
+      << "Enter on the focused b_About should show the About box";
+  app.Close();
+}
+
+std::string VersionString(const std::vector<char>& info, const char* name) {
+  char* value = nullptr;
+  UINT size = 0;
+  const std::string path = std::string("\\StringFileInfo\\040904E4\\") + name;
+  if (!VerQueryValueA(info.data(), path.c_str(), reinterpret_cast<void**>(&value), &size) || !value) return "(none)";
+  return value;
+}
+
+TEST(ConvertWindow, ExeCarriesItsVersionInformation) {
+  const std::string installed = ConvertApp::Install(FreshFolder("version info"));
+  DWORD ignored = 0;
+  const DWORD size = GetFileVersionInfoSizeA(installed.c_str(), &ignored);
+  ASSERT_GT(size, 0u) << "convert.exe has no version resource";
+  std::vector<char> info(size);
+  ASSERT_TRUE(GetFileVersionInfoA(installed.c_str(), 0, size, info.data()));
+  EXPECT_EQ(VersionString(info, "FileVersion"), "1.0.1.0");
+  EXPECT_EQ(VersionString(info, "ProductVersion"), "1.0.1.0");
+  EXPECT_EQ(VersionString(info, "FileDescription"), "Utility for Halvex Backup 5.0");
+  EXPECT_EQ(VersionString(info, "OriginalFilename"), "convert.exe");
+  EXPECT_EQ(VersionString(info, "LegalCopyright"), "Copyright (C) 2026 Halvex Software");
+}
+
+}  // namespace
+}  // namespace halvex::e2e

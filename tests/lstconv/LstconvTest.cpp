@@ -1,0 +1,262 @@
+// lstconv end to end: the fixture lists converted and checked item by item, the refusals, the
+// exit codes, and the promise that a failure leaves the destination as it was.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+
+#include "CommaText.h"
+#include "FileIo.h"
+#include "RunProgram.h"
+#include "Scrambler.h"
+#include "Settings.h"
+#include "TaskList.h"
+
+namespace fs = std::filesystem;
+using namespace halvex;
+using Items = std::vector<std::string>;
+
+namespace {
+
+// Build-tree paths are Unix paths; under Wine they are reached through drive Z:.
+std::string HostPath(std::string path) {
+#ifdef _WIN32
+  if (!path.empty() && path[0] == '/') {
+    for (char& c : path)
+      if (c == '/') c = '\\';
+    path = "Z:" + path;
+  }
+#endif
+  return path;
+}
+
+const std::string kExe = HostPath(LSTCONV_EXE);
+const std::string kFixtures = HostPath(HALVEX_FIXTURES);
+
+class Lstconv : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    dir_ = HostPath(LSTCONV_SCRATCH) + "/" + test->name();
+    fs::remove_all(dir_);
+    fs::create_directories(dir_ + "/run");
+  }
+
+  ProgramResult Run(const std::vector<std::string>& args) { return RunProgram(kExe, args, dir_ + "/run"); }
+  std::string Path(const std::string& name) const { return dir_ + "/" + name; }
+  static std::string Fixture(const std::string& name) { return kFixtures + "/" + name; }
+
+  void Write(const std::string& name, const std::string& bytes) {
+    std::ofstream(Path(name), std::ios::binary) << bytes;
+  }
+  // The files in the scratch folder, to see that no temporary file stayed behind.
+  std::set<std::string> Files() const {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir_))
+      if (entry.is_regular_file()) names.insert(entry.path().filename().string());
+    return names;
+  }
+
+  std::string dir_;
+};
+
+// The items of every line of a converted list, with the checks that hold for every version 5 line
+// a conversion writes: 28 items, a fresh GUID in field 18, field 23 the empty text scrambled with
+// the field key, and the fixed values of fields 19 to 28.
+std::vector<Items> ConvertedLines(const std::string& path, const std::string& fieldKey = std::string(kDefaultFieldKey)) {
+  const std::string bytes = ReadWholeFile(path);
+  EXPECT_EQ(bytes.substr(bytes.size() - 2), "\r\n") << "a saved list ends with CR LF";
+  std::vector<Items> lines;
+  std::set<std::string> guids;
+  const std::regex guid("\\{[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\\}");
+  for (const std::string& line : SplitListText(bytes)) {
+    Items items = SplitCommaText(line);
+    EXPECT_EQ(items.size(), 28u) << "line " << lines.size() + 1 << ": " << line;
+    if (items.size() != 28) continue;
+    EXPECT_TRUE(std::regex_match(items[17], guid)) << "field 18 of line " << lines.size() + 1 << " is " << items[17];
+    EXPECT_TRUE(guids.insert(items[17]).second) << "field 18 repeats an earlier GUID: " << items[17];
+    EXPECT_EQ(Unscramble(items[22], fieldKey), "") << "field 23 of line " << lines.size() + 1 << " must unscramble to the empty text";
+    const Items fixed(items.begin() + 18, items.end());
+    EXPECT_EQ(fixed, (Items{"FALSE", "", "21", "", items[22], "", "FALSE", "0", "0", "0"})) << "fields 19 to 28 of line " << lines.size() + 1;
+    lines.push_back(items);
+  }
+  return lines;
+}
+
+// Fields 1 to 17 of each expected line.
+void ExpectFirst17(const std::vector<Items>& lines, const std::vector<Items>& expected) {
+  ASSERT_EQ(lines.size(), expected.size());
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    for (std::size_t f = 0; f < 17; ++f)
+      EXPECT_EQ(lines[i][f], expected[i][f]) << "line " << i + 1 << ", field " << f + 1;
+}
+
+}  // namespace
+
+TEST_F(Lstconv, Version3SampleItemByItem) {
+  const auto r = Run({Fixture("sample-v3.lst"), Path("out.lst")});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const std::string after = "38352.8958333333", odd = "38354.875";
+  ExpectFirst17(ConvertedLines(Path("out.lst")),
+                {
+                    {"\"Nightly documents\"", "C:\\Users\\Documents", "D:\\Backup\\Documents", "Daily", "FALSE", "TRUE",
+                     "FALSE", "TRUE", "TRUE", "TRUE", "*.doc;*.xls", after, "255", "44", "16", "", ""},
+                    // empty date, time and numbers keep the line before's
+                    {"\"Weekly photos\"", "E:\\Photos", "F:\\Photos", "Weekly", "TRUE", "FALSE", "TRUE", "FALSE", "FALSE",
+                     "FALSE", "*.jpg", after, "255", "44", "16", "", ""},
+                    // unreadable numbers and time take their defaults; "Manually" is no version 3 word
+                    {"\"Odd values\"", "C:\\Odd", "G:\\Odd", "Once", "TRUE", "FALSE", "FALSE", "FALSE", "FALSE", "TRUE", "",
+                     odd, "1", "112", "1140", "", ""},
+                    // one separator: field 2 is empty and the rest falls into the four-character drops
+                    {"\"Short\"", "", "", "Once", "TRUE", "FALSE", "FALSE", "FALSE", "FALSE", "TRUE", "", odd, "1", "112",
+                     "1140", "", ""},
+                    // an empty plain line changes nothing
+                    {"\"Short\"", "", "", "Once", "TRUE", "FALSE", "FALSE", "FALSE", "FALSE", "TRUE", "", odd, "1", "112",
+                     "1140", "", ""},
+                });
+}
+
+TEST_F(Lstconv, Version4SampleItemByItem) {
+  const auto r = Run({Fixture("sample-v4.lst"), Path("out.lst")});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const Items tail = {"*.doc", "38353.5", "3", "1", "4294967295", "keep 5", "note"};
+  auto with = [&](Items head, const Items& rest) {
+    head.insert(head.end(), rest.begin(), rest.end());
+    return head;
+  };
+  ExpectFirst17(ConvertedLines(Path("out.lst")),
+                {
+                    with({"\"C:\\Data\"", "Daily documents", "D:\\Backup", "Daily", "TRUE", "FALSE", "TRUE", "FALSE", "TRUE", "FALSE"}, tail),
+                    // ten items: fields 11 to 17 from the line before
+                    with({"\"C:\\Program Files\\App\"", "Weekly", "E:\\Target", "Weekly", "FALSE", "TRUE", "FALSE", "TRUE", "FALSE", "TRUE"}, tail),
+                    // "38353,5" is no number where the separator is ".": the reading stops at field 12
+                    with({"\"D:\\Photos\"", "Photos", "F:\\", "Monthly", "TRUE", "TRUE", "TRUE", "TRUE", "TRUE", "TRUE", "*.jpg"},
+                         Items(tail.begin() + 1, tail.end())),
+                    // an empty line repeats the line before
+                    with({"\"D:\\Photos\"", "Photos", "F:\\", "Monthly", "TRUE", "TRUE", "TRUE", "TRUE", "TRUE", "TRUE", "*.jpg"},
+                         Items(tail.begin() + 1, tail.end())),
+                    {"\"\"", "x", "G:\\", "Once", "FALSE", "FALSE", "TRUE", "FALSE", "FALSE", "TRUE", "", "1000", "255", "44",
+                     "2147483647", "", ""},
+                });
+  EXPECT_NE(r.out.find("converted from 4.x"), std::string::npos) << r.out;
+}
+
+TEST_F(Lstconv, LocaleAndKeyOptions) {
+  auto r = Run({"--decimal-separator", ",", "--field-key", "other key", Fixture("sample-v4.lst"), Path("out.lst")});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const auto lines = ConvertedLines(Path("out.lst"), "other key");
+  ASSERT_EQ(lines.size(), 5u);
+  EXPECT_EQ(Items(lines[0].begin() + 11, lines[0].begin() + 17), (Items{"0", "0", "0", "0", "", ""}))
+      << "\"38353.5\" is no number where the separator is \",\"";
+  EXPECT_EQ(lines[2][11], "38353,5");
+  EXPECT_NE(ReadWholeFile(Path("out.lst")).find(",\"38353,5\","), std::string::npos) << "a comma separator is quoted";
+
+  r = Run({"--list-key", "not the key", Fixture("sample-v3.lst"), Path("out3.lst")});
+  EXPECT_EQ(r.exitCode, 1) << "under another key a version 3 list is of unknown format";
+  EXPECT_FALSE(fs::exists(Path("out3.lst")));
+}
+
+TEST_F(Lstconv, DetectNamesEveryVersion) {
+  Write("empty.lst", "");
+  Write("odd.lst", "a,b,c\r\n");
+  ASSERT_EQ(Run({Fixture("sample-v4.lst"), Path("v5.lst")}).exitCode, 0);
+  const auto r = Run({"--detect", Fixture("sample-v3.lst"), Fixture("sample-v4.lst"), Path("v5.lst"), Path("empty.lst"),
+                      Path("odd.lst")});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.out, Fixture("sample-v3.lst") + ": 3.x\n" + Fixture("sample-v4.lst") + ": 4.x\n" + Path("v5.lst") +
+                       ": 5.x\n" + Path("empty.lst") + ": 5.x\n" + Path("odd.lst") + ": unknown\n");
+
+  const auto missing = Run({"--detect", Path("missing.lst")});
+  EXPECT_EQ(missing.exitCode, 1);
+  EXPECT_EQ(missing.err.rfind("lstconv: " + Path("missing.lst") + ": Cannot open file \"", 0), 0u) << missing.err;
+}
+
+TEST_F(Lstconv, RefusesVersion5AndUnknownLists) {
+  ASSERT_EQ(Run({Fixture("sample-v4.lst"), Path("v5.lst")}).exitCode, 0);
+  Write("empty.lst", "");
+  Write("odd.lst", "a,b,c\r\n");
+  const struct {
+    std::string file;
+    int exitCode;
+    std::string message;
+  } cases[] = {
+      {Path("v5.lst"), 3, "File is version 5. Nothing to do"},
+      {Path("empty.lst"), 3, "File is version 5. Nothing to do"},
+      {Path("odd.lst"), 1, "Unknown file format. File cannot be converted"},
+  };
+  for (const auto& c : cases) {
+    const auto r = Run({c.file, Path("dest.lst")});
+    EXPECT_EQ(r.exitCode, c.exitCode) << c.file;
+    EXPECT_EQ(r.err, "lstconv: " + c.file + ": " + c.message + "\n");
+    EXPECT_FALSE(fs::exists(Path("dest.lst"))) << "a refused list writes nothing";
+  }
+}
+
+TEST_F(Lstconv, AnUnreadableDateStopsTheFileAndLeavesTheDestination) {
+  Write("dest.lst", "OLD\r\n");
+  const auto before = Files();
+  const auto r = Run({Fixture("bad-date-v3.lst"), Path("dest.lst")});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.err, "lstconv: " + Fixture("bad-date-v3.lst") + ": line 2: Could not convert variant of type (String) into type (Date)\n");
+  EXPECT_EQ(ReadWholeFile(Path("dest.lst")), "OLD\r\n") << "the destination must be untouched";
+  EXPECT_EQ(Files(), before) << "no temporary file may stay behind";
+}
+
+TEST_F(Lstconv, DestinationEqualToTheSource) {
+  fs::copy_file(Fixture("sample-v4.lst"), Path("list.lst"));
+  auto r = Run({Path("list.lst"), Path("list.lst")});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(ConvertedLines(Path("list.lst")).size(), 5u);
+  EXPECT_EQ(Files(), std::set<std::string>{"list.lst"});
+
+  fs::copy_file(Fixture("bad-date-v3.lst"), Path("bad.lst"));
+  const std::string original = ReadWholeFile(Path("bad.lst"));
+  r = Run({Path("bad.lst"), Path("bad.lst")});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(ReadWholeFile(Path("bad.lst")), original) << "a failed conversion in place must leave the source as it was";
+  EXPECT_EQ(Files(), (std::set<std::string>{"bad.lst", "list.lst"}));
+}
+
+TEST_F(Lstconv, ManyFilesIntoAFolder) {
+  fs::create_directories(Path("out"));
+  auto r = Run({"--out-dir", Path("out"), Fixture("sample-v3.lst"), Fixture("sample-v4.lst")});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(ConvertedLines(Path("out/sample-v3.lst")).size(), 5u);
+  EXPECT_EQ(ConvertedLines(Path("out/sample-v4.lst")).size(), 5u);
+
+  // A refusal and a failure: every other file is still converted, and the worst result decides.
+  r = Run({"--out-dir", Path("out"), Path("out/sample-v4.lst"), Fixture("sample-v4.lst")});
+  EXPECT_EQ(r.exitCode, 3) << r.err;
+  r = Run({"--out-dir", Path("out"), Fixture("bad-date-v3.lst"), Path("out/sample-v4.lst"), Fixture("sample-v3.lst")});
+  EXPECT_EQ(r.exitCode, 1) << r.err;
+  EXPECT_NE(r.err.find("File is version 5. Nothing to do"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("line 2: Could not convert"), std::string::npos) << r.err;
+  EXPECT_FALSE(fs::exists(Path("out/bad-date-v3.lst")));
+}
+
+TEST_F(Lstconv, UsageHelpAndVersion) {
+  const struct {
+    std::vector<std::string> args;
+    int exitCode;
+    std::string inOut, inErr;
+  } cases[] = {
+      {{}, 2, "", "expected SOURCE and DEST"},
+      {{"only-one"}, 2, "", "expected SOURCE and DEST"},
+      {{"--frobnicate", "a", "b"}, 2, "", "unknown option"},
+      {{"--decimal-separator", "ab", "a", "b"}, 2, "", "exactly one character"},
+      {{"--field-key", "", "a", "b"}, 2, "", "must not be empty"},
+      {{"--detect"}, 2, "", "--detect needs"},
+      {{"--out-dir"}, 2, "", "needs a value"},
+      {{"--help"}, 0, "Usage: lstconv", ""},
+      {{"--version"}, 0, "lstconv ", ""},
+  };
+  for (const auto& c : cases) {
+    const auto r = Run(c.args);
+    const std::string what = c.args.empty() ? "no arguments" : c.args[0];
+    EXPECT_EQ(r.exitCode, c.exitCode) << what;
+    EXPECT_NE(r.out.find(c.inOut), std::string::npos) << what << ": stdout " << r.out;
+    EXPECT_NE(r.err.find(c.inErr), std::string::npos) << what << ": stderr " << r.err;
+  }
+}

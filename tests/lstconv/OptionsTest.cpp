@@ -1,0 +1,53 @@
+// lstconv's command-line parsing.
+#include <gtest/gtest.h>
+
+#include "Options.h"
+
+using namespace halvex;
+
+TEST(LstconvOptions, ModesFilesAndValues) {
+  LocaleValues system;
+  system.decimalSeparator = ',';
+  auto o = ParseLstconvOptions({"--list-key=k1", "--field-key", "k2", "--date-separator", ".", "--time-separator=.",
+                                "--short-date", "dd.MM.yyyy", "--am", "", "--pm=nachm", "a.lst", "b.lst"},
+                               system);
+  EXPECT_EQ(o.mode, LstconvMode::kConvertOne);
+  EXPECT_EQ(o.files, (std::vector<std::string>{"a.lst", "b.lst"}));
+  EXPECT_EQ(o.keys.listKey, "k1");
+  EXPECT_EQ(o.keys.fieldKey, "k2");
+  EXPECT_EQ(o.locale.decimalSeparator, ',') << "the system's value stays unless an option overrides it";
+  EXPECT_EQ(o.locale.dateSeparator, '.');
+  EXPECT_EQ(o.locale.timeSeparator, '.');
+  EXPECT_EQ(o.locale.shortDateFormat, "dd.MM.yyyy");
+  EXPECT_EQ(o.locale.amDesignator, "");
+  EXPECT_EQ(o.locale.pmDesignator, "nachm");
+
+  o = ParseLstconvOptions({"--out-dir", "dir", "x.lst", "--", "--odd-name.lst"}, system);
+  EXPECT_EQ(o.mode, LstconvMode::kConvertMany);
+  EXPECT_EQ(o.outDir, "dir");
+  EXPECT_EQ(o.files, (std::vector<std::string>{"x.lst", "--odd-name.lst"}));
+
+  o = ParseLstconvOptions({"--detect", "x.lst"}, system);
+  EXPECT_EQ(o.mode, LstconvMode::kDetect);
+  EXPECT_EQ(ParseLstconvOptions({"a", "--help"}, system).mode, LstconvMode::kHelp);
+  EXPECT_EQ(ParseLstconvOptions({"--version"}, system).mode, LstconvMode::kVersion);
+}
+
+TEST(LstconvOptions, Refusals) {
+  const std::vector<std::vector<std::string>> bad = {
+      {},
+      {"a", "b", "c"},
+      {"--detect", "--out-dir", "d", "x"},
+      {"--out-dir", "", "x"},
+      {"--out-dir", "d"},
+      {"--list-key"},
+      {"--list-key", "", "a", "b"},
+      {"--time-separator", "", "a", "b"},
+      {"-x", "a", "b"},
+  };
+  for (const auto& args : bad) {
+    std::string joined;
+    for (const auto& a : args) joined += "[" + a + "]";
+    EXPECT_THROW(ParseLstconvOptions(args, LocaleValues{}), UsageError) << joined;
+  }
+}

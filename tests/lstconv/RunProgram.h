@@ -1,0 +1,14 @@
+// Runs a program as a child process with its output captured, for tests that drive lstconv as a
+// user would: natively by fork and exec, on Windows (and under Wine) by CreateProcessA.
+#pragma once
+#include <string>
+#include <vector>
+
+struct ProgramResult {
+  int exitCode = -1;
+  std::string out;
+  std::string err;
+};
+
+// `program` and the files are host paths. Output goes through files in `scratchDir`.
+ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& args, const std::string& scratchDir);

@@ -1,0 +1,17 @@
+# Fails when legacysetup.exe imports any service, security-authority or shell call, and proves the
+# check itself by finding those imports in svcsetup.exe.
+set(pattern "(OpenSCManager|CreateService|StartService|ControlService|CloseServiceHandle|LookupAccountName|[^A-Za-z]Lsa[A-Z]|ShellExecute)[A-Za-z]*")
+foreach(exe IN ITEMS LEGACY SVC)
+  execute_process(COMMAND ${OBJDUMP} -p ${${exe}} OUTPUT_VARIABLE dump RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "objdump could not read ${${exe}}")
+  endif()
+  string(REGEX MATCHALL "${pattern}" found_${exe} "${dump}")
+endforeach()
+if(found_LEGACY)
+  message(FATAL_ERROR "legacysetup.exe must not import service or security calls, but imports: ${found_LEGACY}")
+endif()
+if(NOT found_SVC)
+  message(FATAL_ERROR "the import check found nothing in svcsetup.exe either, so it cannot be trusted")
+endif()
+message(STATUS "legacysetup.exe imports none of the service calls that svcsetup.exe imports: ${found_SVC}")

@@ -1,0 +1,44 @@
+// Transcripts of "/CLOSEALL": the interface is asked first, the engine after the interface's pause.
+#include "OperationTest.h"
+
+namespace halvex::testing {
+namespace {
+
+constexpr char kUi[] = "TMainHxUI5Form";
+constexpr char kEngine[] = "Halvex Backup 5 Server Class Name";
+
+struct Running {
+  bool ui;
+  bool engine;
+};
+
+class CloseAllTest : public OperationTest, public ::testing::WithParamInterface<Running> {};
+
+TEST_P(CloseAllTest, PostsCloseToEachWindowFoundAndPausesEitherWay) {
+  const Running r = GetParam();
+  if (r.ui) fake.windowClasses.insert(kUi);
+  if (r.engine) fake.windowClasses.insert(kEngine);
+  form.CloseAll();
+  std::vector<std::string> expected = {"Caption \"Finding and closing the UI\"", "ProcessMessages"};
+  const int uiHandle = 1, engineHandle = r.ui ? 2 : 1;
+  expected.push_back("FindWindowA(\"TMainHxUI5Form\", null) -> " + std::string(r.ui ? kUi : "null"));
+  if (r.ui) expected.push_back("PostMessageA(window TMainHxUI5Form" + std::to_string(uiHandle) + ", WM_CLOSE, 0, 0)");
+  expected.insert(expected.end(), {"Sleep 8000", "Caption \"Finding and closing the engine\"", "ProcessMessages"});
+  expected.push_back("FindWindowA(\"Halvex Backup 5 Server Class Name\", null) -> " +
+                     std::string(r.engine ? kEngine : "null"));
+  if (r.engine)
+    expected.push_back("PostMessageA(window Halvex Backup 5 Server Class Name" + std::to_string(engineHandle) +
+                       ", WM_CLOSE, 0, 0)");
+  expected.insert(expected.end(), {"Sleep 8000", "Close window"});
+  EXPECT_TRUE(SameTranscript(expected, fake.events));
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, CloseAllTest,
+                         ::testing::Values(Running{false, false}, Running{true, false}, Running{false, true},
+                                           Running{true, true}),
+                         [](const auto& info) {
+                           return std::string(info.param.ui ? "Ui" : "NoUi") + (info.param.engine ? "Engine" : "NoEngine");
+                         });
+
+}  // namespace
+}  // namespace halvex::testing

@@ -1,0 +1,144 @@
+// Transcripts of "/ISRV": registration, the logon-right stage, the start, and every failure on the way.
+#include "OperationTest.h"
+
+namespace halvex::testing {
+namespace {
+
+using Events = std::vector<std::string>;
+
+class InstallServiceTest : public OperationTest {};
+
+Events Registration(const std::string& manager, const std::string& account, const std::string& result) {
+  return {"OpenSCManagerA(\"\", \"ServicesActive\", 0x2) -> " + manager,
+          "CreateServiceA(" + manager +
+              ", \"HalvexBackUp5\", \"Halvex Backup Service 5\", 0xF01FF, 0x10, 0x2, 0x1, "
+              "\"\"C:\\Halvex Setup\\hxengine.exe\"\", null, null, null, " +
+              account + ") -> " + result};
+}
+
+// The start request through a fresh manager and service handle, numbered from `first`.
+Events StartRequest(int first, bool accepted) {
+  const std::string scm = "scm" + std::to_string(first), svc = "svc" + std::to_string(first + 1);
+  return Flatten({{"OpenSCManagerA(null, null, 0x1) -> " + scm, "OpenServiceA(" + scm + ", \"HalvexBackUp5\", 0xF01FF) -> " + svc,
+                   "StartServiceA(" + svc + ", 0, null) -> " + (accepted ? "TRUE" : "FALSE"),
+                   "CloseServiceHandle(" + svc + ")", "CloseServiceHandle(" + scm + ")"},
+                  Stage(accepted ? "Service started" : "Service couldn't start. Read the FAQ", 3000)});
+}
+
+const Events kReleaseAndClose = {"CloseServiceHandle(svc2)", "CloseServiceHandle(scm1)", "Close window"};
+
+TEST_F(InstallServiceTest, WithoutAccountRegistersForTheSystemAccountAndStarts) {
+  form.InstallService();
+  EXPECT_TRUE(SameTranscript(Flatten({Stage("Installing service", 3000), Registration("scm1", "null, null", "svc2"),
+                                      Stage("Service installed", 5000), Stage("Starting service", 3000),
+                                      StartRequest(3, true), kReleaseAndClose}),
+                             fake.events));
+}
+
+TEST_F(InstallServiceTest, RefusedStartIsReportedAndTheRegistrationStays) {
+  fake.startAccepted = false;
+  form.InstallService();
+  EXPECT_TRUE(SameTranscript(Flatten({Stage("Installing service", 3000), Registration("scm1", "null, null", "svc2"),
+                                      Stage("Service installed", 5000), Stage("Starting service", 3000),
+                                      StartRequest(3, false), kReleaseAndClose}),
+                             fake.events));
+}
+
+struct AccountCase {
+  const char* account;
+  const char* password;
+  const char* registeredAs;  // start name and password as CreateServiceA receives them
+};
+
+void PrintTo(const AccountCase& c, std::ostream* out) { *out << "account \"" << c.account << "\" password \"" << c.password << "\""; }
+
+class InstallWithAccountTest : public InstallServiceTest, public ::testing::WithParamInterface<AccountCase> {};
+
+TEST_P(InstallWithAccountTest, RegistersTheStartNameAndGrantsTheAccountAsTyped) {
+  const AccountCase& c = GetParam();
+  form.Account = c.account;
+  form.Password = c.password;
+  form.InstallService();
+  const std::string lookedUp = "LookupAccountNameA(null, \"" + std::string(c.account) + "\", ";
+  EXPECT_TRUE(SameTranscript(
+      Flatten({Stage("Installing service", 3000), Registration("scm1", c.registeredAs, "svc2"),
+               Stage("Service installed", 5000), Stage("Giving logon privileges to the user", 3000),
+               {"LsaOpenPolicy(\"\" 0/2, zero attributes, 0xF0FFF) -> 0x0 policy3", lookedUp + "null, 0, domain, 259) -> FALSE",
+                "LocalAlloc(0x40, 28) -> sid4", lookedUp + "sid4, 28, domain, 3) -> TRUE",
+                "LsaAddAccountRights(policy3, sid4, [\"SeServiceLogonRight\" 38/40], 1) -> 0x0", "LocalFree(sid4)",
+                "LsaClose(policy3)", "Sleep 3000"},
+               Stage("Starting service", 3000), StartRequest(5, true), kReleaseAndClose}),
+      fake.events));
+  ExpectPasswordNotShown(c.password);
+}
+
+INSTANTIATE_TEST_SUITE_P(Accounts, InstallWithAccountTest,
+                         ::testing::Values(AccountCase{"bob", "pa ss", "\".\\bob\", \"pa ss\""},
+                                           AccountCase{"VM\\bob", "x9", "\"VM\\bob\", \"x9\""},
+                                           // no password: an empty one, not an absent one
+                                           AccountCase{"bob", "", "\".\\bob\", \"\""}));
+
+TEST_F(InstallServiceTest, FailedGrantIsShownAndTheStartStillFollows) {
+  form.Account = "nosuchuser";
+  form.Password = "pw";
+  fake.sidSize = 0;
+  form.InstallService();
+  EXPECT_TRUE(SameTranscript(
+      Flatten({Stage("Installing service", 3000), Registration("scm1", "\".\\nosuchuser\", \"pw\"", "svc2"),
+               Stage("Service installed", 5000), Stage("Giving logon privileges to the user", 3000),
+               {"LsaOpenPolicy(\"\" 0/2, zero attributes, 0xF0FFF) -> 0x0 policy3",
+                "LookupAccountNameA(null, \"nosuchuser\", null, 0, domain, 259) -> FALSE"},
+               Stage("Error while giving privileges", 3000), {"LsaClose(policy3)", "Sleep 3000"},
+               Stage("Starting service", 3000), StartRequest(4, true), kReleaseAndClose}),
+      fake.events));
+}
+
+struct RegistrationFailure {
+  const char* name;
+  bool managerOpens;
+  DWORD error;
+  const char* systemText;  // null: the system has no text for the code
+  const char* shown;
+};
+
+class RegistrationFailureTest : public InstallServiceTest, public ::testing::WithParamInterface<RegistrationFailure> {};
+
+TEST_P(RegistrationFailureTest, ShowsTheSystemTextThenGivesUp) {
+  const RegistrationFailure& c = GetParam();
+  fake.managerOpens = c.managerOpens;
+  fake.createError = c.error;
+  fake.messages.erase(c.error);
+  if (c.systemText) fake.messages[c.error] = c.systemText;
+  form.Account = "bob";
+  form.Password = "s3cret";
+  form.InstallService();
+  const std::string manager = c.managerOpens ? "scm1" : "null";
+  const std::string code = std::to_string(c.error);
+  EXPECT_TRUE(SameTranscript(
+      Flatten({Stage("Installing service", 3000), Registration(manager, "\".\\bob\", \"s3cret\"", "null"),
+               {"GetLastError -> " + code, "FormatMessageA(0x1200, null, " + code + ", 0, 256 bytes)"},
+               Stage(c.shown, 3000), Stage("Service installation FAILED", 3000),
+               c.managerOpens ? Events{"CloseServiceHandle(scm1)"} : Events{}, {"Close window"}}),
+      fake.events));
+  ExpectPasswordNotShown("s3cret");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, RegistrationFailureTest,
+    ::testing::Values(
+        RegistrationFailure{"AlreadyRegistered", true, 1073, "Service exists.\r\n",
+                            "CreateService FAILED: Service exists. Reinstall."},
+        RegistrationFailure{"NoSystemText", true, 1057, nullptr, "CreateService FAILED: . Reinstall."},
+        RegistrationFailure{"ManagerNotOpened", false, 6, "Invalid handle.\r\n",
+                            "CreateService FAILED: Invalid handle. Reinstall."},
+        RegistrationFailure{"TrailingStopsAndBlanksCut", true, 1069, "Logon failure... \r\n",
+                            "CreateService FAILED: Logon failure. Reinstall."},
+        RegistrationFailure{"TextTooLongForTheBuffer", true, 1057,
+                            "This text is far too long for the two hundred and fifty six byte buffer of the tool. "
+                            "This text is far too long for the two hundred and fifty six byte buffer of the tool. "
+                            "This text is far too long for the two hundred and fifty six byte buffer of the tool.\r\n",
+                            "CreateService FAILED: . Reinstall."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace halvex::testing

@@ -1,0 +1,61 @@
+// Transcripts of "/USRV" and of the two service requests under it.
+#include "OperationTest.h"
+#include "Services.h"
+
+namespace halvex::testing {
+namespace {
+
+using Events = std::vector<std::string>;
+
+struct StopCase {
+  const char* name;
+  bool serviceOpens;
+  bool stopAccepted;
+  Events request;
+  const char* shown;
+};
+
+class UninstallServiceTest : public OperationTest, public ::testing::WithParamInterface<StopCase> {};
+
+// The engine's own uninstall runs whatever became of the stop.
+TEST_P(UninstallServiceTest, StopsThenStartsTheEnginesUninstall) {
+  const StopCase& c = GetParam();
+  fake.serviceOpens = c.serviceOpens;
+  fake.stopAccepted = c.stopAccepted;
+  form.UninstallService();
+  EXPECT_TRUE(SameTranscript(
+      Flatten({Stage("Stopping service", 3000), c.request, Stage(c.shown, 5000), Stage("Uninstalling service", 3000),
+               {"ShellExecuteA(null, \"open\", \"C:\\Halvex Setup\\hxengine.exe\", \"/uninstall /silent\", null, 1)",
+                "Sleep 5000", "Close window"}}),
+      fake.events));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stops, UninstallServiceTest,
+    ::testing::Values(
+        StopCase{"Accepted", true, true,
+                 {"OpenSCManagerA(null, null, 0x1) -> scm1", "OpenServiceA(scm1, \"HalvexBackUp5\", 0xF01FF) -> svc2",
+                  "ControlService(svc2, 1, status) -> TRUE", "CloseServiceHandle(svc2)", "CloseServiceHandle(scm1)"},
+                 "Service stopped"},
+        StopCase{"Refused", true, false,
+                 {"OpenSCManagerA(null, null, 0x1) -> scm1", "OpenServiceA(scm1, \"HalvexBackUp5\", 0xF01FF) -> svc2",
+                  "ControlService(svc2, 1, status) -> FALSE", "CloseServiceHandle(svc2)", "CloseServiceHandle(scm1)"},
+                 "Couldn't stop service"},
+        StopCase{"NotRegistered", false, true,
+                 {"OpenSCManagerA(null, null, 0x1) -> scm1", "OpenServiceA(scm1, \"HalvexBackUp5\", 0xF01FF) -> null",
+                  "CloseServiceHandle(scm1)"},
+                 "Couldn't stop service"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class ServiceRequestTest : public OperationTest {};
+
+TEST_F(ServiceRequestTest, NoManagerMeansNoRequestAndFalse) {
+  fake.managerOpens = false;
+  EXPECT_FALSE(StartServiceByName(FakeServiceCalls(), "HalvexBackUp5"));
+  EXPECT_FALSE(StopServiceByName(FakeServiceCalls(), "HalvexBackUp5"));
+  EXPECT_TRUE(SameTranscript({"OpenSCManagerA(null, null, 0x1) -> null", "OpenSCManagerA(null, null, 0x1) -> null"},
+                             fake.events));
+}
+
+}  // namespace
+}  // namespace halvex::testing
