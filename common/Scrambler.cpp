@@ -2,6 +2,9 @@
 // the password), then the body, each byte plus the shifted key byte of its position, modulo 256.
 #include "Scrambler.h"
 
+#include <charconv>
+#include <cstring>
+
 #include "Platform.h"
 
 namespace halvex {
@@ -23,30 +26,48 @@ std::uint32_t DrawNumber() {
 
 }  // namespace
 
-std::string ScrambleWithNumber(std::string_view plain, std::string_view password, std::uint32_t number) {
-  if (password.empty()) return std::string(kEmptyPasswordError);
-  const std::string digits = std::to_string(number);
-  std::string result;
-  result.reserve(1 + digits.size() + password.size() + plain.size());
-  result += static_cast<char>('0' + digits.size() % 10);
-  const std::size_t keyStart = result.size();
-  result += digits;
-  result += password;
-  for (std::size_t i = keyStart; i < result.size(); ++i)
-    result[i] = static_cast<char>(static_cast<unsigned char>(result[i]) + kScrambleShift);
-  const std::size_t keyLength = result.size() - keyStart;
+void ScrambleWithNumber(std::string_view plain, std::string_view password, std::uint32_t number, std::string& result) {
+  if (password.empty()) {
+    result.assign(kEmptyPasswordError);
+    return;
+  }
+  char digits[10];
+  const std::size_t digitCount = static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, number).ptr - digits);
+  result.resize(1 + digitCount + password.size() + plain.size());
+  char* const out = result.data();
+  out[0] = static_cast<char>('0' + digitCount % 10);
+  char* const key = out + 1;
+  std::memcpy(key, digits, digitCount);
+  std::memcpy(key + digitCount, password.data(), password.size());
+  const std::size_t keyLength = digitCount + password.size();
+  for (std::size_t i = 0; i < keyLength; ++i)
+    key[i] = static_cast<char>(static_cast<unsigned char>(key[i]) + kScrambleShift);
+  char* const body = key + keyLength;
   std::size_t j = 0;
-  for (char c : plain) {
-    const auto k = static_cast<unsigned char>(result[keyStart + j]);
-    result += static_cast<char>(static_cast<unsigned char>(c) + k);
+  for (std::size_t i = 0; i < plain.size(); ++i) {
+    body[i] = static_cast<char>(static_cast<unsigned char>(plain[i]) + static_cast<unsigned char>(key[j]));
     if (++j == keyLength) j = 0;
   }
+}
+
+std::string ScrambleWithNumber(std::string_view plain, std::string_view password, std::uint32_t number) {
+  std::string result;
+  ScrambleWithNumber(plain, password, number, result);
   return result;
 }
 
+void Scramble(std::string_view plain, std::string_view password, std::string& out) {
+  if (password.empty()) {
+    out.assign(kEmptyPasswordError);
+    return;
+  }
+  ScrambleWithNumber(plain, password, DrawNumber(), out);
+}
+
 std::string Scramble(std::string_view plain, std::string_view password) {
-  if (password.empty()) return std::string(kEmptyPasswordError);
-  return ScrambleWithNumber(plain, password, DrawNumber());
+  std::string result;
+  Scramble(plain, password, result);
+  return result;
 }
 
 std::string Unscramble(std::string_view scrambled, std::string_view password) {

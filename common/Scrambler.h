@@ -27,6 +27,10 @@ std::string Scramble(std::string_view plain, std::string_view password);
 // The same with the random number given, for tests and for callers that bring their own source.
 std::string ScrambleWithNumber(std::string_view plain, std::string_view password, std::uint32_t number);
 
+// The same two, writing the result into `out` (replaced) so that a caller in a loop keeps its buffer.
+void Scramble(std::string_view plain, std::string_view password, std::string& out);
+void ScrambleWithNumber(std::string_view plain, std::string_view password, std::uint32_t number, std::string& out);
+
 // The plain text, or kIncorrectPasswordError or kStringCorruptedError. Never throws.
 std::string Unscramble(std::string_view scrambled, std::string_view password);
 

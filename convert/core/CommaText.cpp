@@ -3,6 +3,7 @@
 #include "CommaText.h"
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -40,6 +41,7 @@ bool HasLeadBytes() {
 // bytes are tested at a time (a byte below 33, or equal to '"' or ','); a hit is then confirmed byte
 // by byte, since a NUL also passes the first test. For code pages without double-byte characters.
 std::size_t FindSpecial(const char* text, std::size_t from, std::size_t n) {
+  static_assert(std::endian::native == std::endian::little, "the byte order of the eight-byte scans");
   constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
   auto hasBelow = [](std::uint64_t x, std::uint64_t limit) { return (x - kOnes * limit) & ~x & kHighs; };
   auto hasZero = [](std::uint64_t x) { return (x - kOnes) & ~x & kHighs; };
@@ -53,9 +55,12 @@ std::size_t FindSpecial(const char* text, std::size_t from, std::size_t n) {
   while (i + 8 <= n) {
     std::uint64_t x;
     std::memcpy(&x, text + i, 8);
-    if (hasBelow(x, 33) | hasZero(x ^ (kOnes * '"')) | hasZero(x ^ (kOnes * ','))) {
-      for (std::size_t j = i; j < i + 8; ++j)
-        if (kSpecial[static_cast<unsigned char>(text[j])]) return j;
+    // The lowest flagged byte of each test is a true hit (a borrow only runs upwards); a NUL,
+    // flagged as below 33, is passed over.
+    for (std::uint64_t hits = hasBelow(x, 33) | hasZero(x ^ (kOnes * '"')) | hasZero(x ^ (kOnes * ',')); hits;
+         hits &= hits - 1) {
+      const std::size_t j = i + static_cast<std::size_t>(std::countr_zero(hits)) / 8;
+      if (kSpecial[static_cast<unsigned char>(text[j])]) return j;
     }
     i += 8;
   }

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -71,6 +72,8 @@ struct AtomicFileWriter::Impl {
   std::string temporary;
   int fd = -1;
   bool committed = false;
+  std::uint64_t written = 0;  // bytes written so far
+  std::uint64_t flushed = 0;  // bytes whose write-back has been started
 };
 
 AtomicFileWriter::AtomicFileWriter(const std::string& destination) : impl_(std::make_unique<Impl>()) {
@@ -107,7 +110,18 @@ void AtomicFileWriter::Write(std::string_view bytes) {
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) throw ConvertError("Stream write error");
     bytes.remove_prefix(static_cast<std::size_t>(n));
+    impl_->written += static_cast<std::uint64_t>(n);
   }
+#ifdef __linux__
+  // Start the write-back of every full 8 MiB as it is written, so that the fsync of Commit only
+  // waits for the last part of a long list. A hint only: its failure changes nothing.
+  constexpr std::uint64_t kFlushStep = 8u << 20;
+  if (impl_->written - impl_->flushed >= kFlushStep) {
+    sync_file_range(impl_->fd, static_cast<off_t>(impl_->flushed), static_cast<off_t>(impl_->written - impl_->flushed),
+                    SYNC_FILE_RANGE_WRITE);
+    impl_->flushed = impl_->written;
+  }
+#endif
 }
 
 void AtomicFileWriter::Commit() {

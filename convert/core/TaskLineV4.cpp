@@ -57,6 +57,12 @@ void ParseV4Line(std::string_view line, TBackUp4& record, const LocaleValues& lo
   ReadFields(scratch.items, record, locale.decimalSeparator);
 }
 
+void ParseV4Line(std::string_view line, TBackUp4& record, const LocaleValues& locale, std::vector<std::string>& items) {
+  SplitCommaText(line, items);
+  const std::vector<std::string_view> views(items.begin(), items.end());
+  ReadFields(views, record, locale.decimalSeparator);
+}
+
 void ParseV4Line(std::string_view line, TBackUp4& record, const LocaleValues& locale) {
   V4LineScratch scratch;
   ParseV4Line(line, record, locale, scratch);

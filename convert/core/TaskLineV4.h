@@ -46,6 +46,9 @@ struct V4LineScratch {
 // The same with the caller's buffers.
 void ParseV4Line(std::string_view line, TBackUp4& record, const LocaleValues& locale, V4LineScratch& scratch);
 
+// The same, leaving the line's items in `items` (the strings in it are reused).
+void ParseV4Line(std::string_view line, TBackUp4& record, const LocaleValues& locale, std::vector<std::string>& items);
+
 // The schedule kind of a version 4 word (0 to 4; anything unknown, "MANUALLY" included, is 0).
 std::uint8_t V4KindFromWord(std::string_view word);
 

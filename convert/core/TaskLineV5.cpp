@@ -75,7 +75,9 @@ void FormatV5Line(const TBackUp5& r, std::string_view fieldKey, char decimalSepa
   out.Item(r.Text20);
   whole(r.Number21);
   out.Item(r.Text22);
-  out.Item(Scramble(r.Text23, fieldKey));
+  std::string scrambled;
+  Scramble(r.Text23, fieldKey, scrambled);
+  out.Item(scrambled);
   out.Item(r.Text24);
   out.PlainItem(BoolToWord(r.Flag25));
   whole(r.Number26);

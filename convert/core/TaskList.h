@@ -1,6 +1,7 @@
 // A task list as a file: the exact rules for cutting its bytes into lines and writing them back,
 // and the detection of the version that wrote it.
 #pragma once
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -55,9 +56,11 @@ inline std::size_t FindLineEnd(std::string_view text, std::size_t from) {
   while (i + 8 <= n) {
     std::uint64_t x;
     std::memcpy(&x, text.data() + i, 8);
-    if ((x - kOnes * 14) & ~x & kHighs) {
-      for (std::size_t j = i; j < i + 8; ++j)
-        if (text[j] == '\r' || text[j] == '\n' || text[j] == '\0') return j;
+    // The lowest flagged byte is truly below 14 (a borrow only runs upwards); tabs and the like
+    // are passed over.
+    for (std::uint64_t hits = (x - kOnes * 14) & ~x & kHighs; hits; hits &= hits - 1) {
+      const std::size_t j = i + static_cast<std::size_t>(std::countr_zero(hits)) / 8;
+      if (text[j] == '\r' || text[j] == '\n' || text[j] == '\0') return j;
     }
     i += 8;
   }

@@ -71,6 +71,12 @@ LRESULT CALLBACK TConvertForm::WindowProc(HWND window, UINT message, WPARAM wPar
     SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
   }
   if (!form) return DefWindowProcA(window, message, wParam, lParam);
+  if (message == WM_NCDESTROY) {
+    // The last message of the window: the form no longer has one.
+    SetWindowLongPtrA(window, GWLP_USERDATA, 0);
+    form->handle_ = nullptr;
+    return DefWindowProcA(window, message, wParam, lParam);
+  }
   try {
     return form->HandleMessage(message, wParam, lParam);
   } catch (...) {
@@ -107,7 +113,6 @@ LRESULT TConvertForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
       break;
     case WM_DESTROY:
       FormClose();
-      handle_ = nullptr;
       PostQuitMessage(0);
       return 0;
   }

@@ -15,7 +15,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   try {
     halvex::TConvertForm form(instance);
     form.Show();
-    MSG message;
+    MSG message{};
     while (GetMessageA(&message, nullptr, 0, 0) > 0) {
       // Tab, the button accelerators and Enter on a focused button, as in a dialog.
       if (form.Handle() && IsDialogMessageA(form.Handle(), &message)) continue;

@@ -12,9 +12,9 @@ std::string builtExe;
 
 }  // namespace
 
-const ControlSpec& SpecOf(const std::string& name) {
-  for (const auto& spec : kConvertControls)
-    if (name == spec.name) return spec;
+const ExpectedControl& ExpectedControlNamed(const std::string& name) {
+  for (const auto& expected : kConvertControls)
+    if (name == expected.name) return expected;
   throw std::invalid_argument("no control called " + name);
 }
 
@@ -38,14 +38,15 @@ ConvertApp ConvertApp::Launch(const std::string& folder, const std::string& iniT
 }
 
 HWND ConvertApp::Control(const std::string& name) const {
-  const ControlSpec& spec = SpecOf(name);
+  const ExpectedControl& expected = ExpectedControlNamed(name);
   for (HWND child : Children(window_)) {
     const RECT r = RectInParent(child);
-    if (r.left == spec.left && r.top == spec.top && _stricmp(ClassNameOf(child).c_str(), spec.className) == 0)
+    if (r.left == expected.left && r.top == expected.top &&
+        _stricmp(ClassNameOf(child).c_str(), expected.className) == 0)
       return child;
   }
-  throw std::runtime_error("no " + std::string(spec.className) + " at " + std::to_string(spec.left) + "," +
-                           std::to_string(spec.top) + " for " + name);
+  throw std::runtime_error("no " + std::string(expected.className) + " at " + std::to_string(expected.left) + "," +
+                           std::to_string(expected.top) + " for " + name);
 }
 
 std::string ConvertApp::Text(const std::string& name) const {
@@ -63,30 +64,26 @@ void ConvertApp::Press(const std::string& name) {
   Click(Control(name));
 }
 
-namespace {
-
-HWND OpenDialogOf(ConvertApp& app, const std::string& button) {
-  app.Press(button);
-  HWND dialog = WaitForFileDialog(app.ProcessId(), 10000);
+HWND ConvertApp::OpenFileDialog(const std::string& button) {
+  Press(button);
+  HWND dialog = WaitForFileDialog(process_.Id(), 10000);
   if (!dialog) throw std::runtime_error("pressing " + button + " showed no file dialog within 10 s");
   return dialog;
 }
 
-}  // namespace
-
 void ConvertApp::ChooseList(const std::string& path) {
-  HWND dialog = OpenDialogOf(*this, "b_From");
+  HWND dialog = OpenFileDialog("b_From");
   if (!ChooseInFileDialog(dialog, path)) throw std::runtime_error("the open dialog did not take " + path);
 }
 
 void ConvertApp::ChooseDestination(const std::string& path, bool* overwritePrompted) {
-  HWND dialog = OpenDialogOf(*this, "b_Save");
+  HWND dialog = OpenFileDialog("b_Save");
   if (!ChooseInFileDialog(dialog, path, overwritePrompted))
     throw std::runtime_error("the save dialog did not take " + path);
 }
 
 std::string ConvertApp::CancelDialogOf(const std::string& button) {
-  HWND dialog = OpenDialogOf(*this, button);
+  HWND dialog = OpenFileDialog(button);
   const std::string name = FileNameInDialog(dialog);
   if (!CancelFileDialog(dialog)) throw std::runtime_error("the dialog of " + button + " did not close on Cancel");
   return name;

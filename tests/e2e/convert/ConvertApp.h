@@ -35,6 +35,8 @@ class ConvertApp {
   // b_From or b_Save, then the dialog answered with `path` (an overwrite prompt with Yes).
   void ChooseList(const std::string& path);
   void ChooseDestination(const std::string& path, bool* overwritePrompted = nullptr);
+  // Presses b_From or b_Save and returns the file dialog that it shows.
+  HWND OpenFileDialog(const std::string& button);
   // Opens the dialog of `button`, returns the name it opened with, and cancels it.
   std::string CancelDialogOf(const std::string& button);
 

@@ -2,6 +2,8 @@
 // their order, the file dialogs cancelled and reopened, and a new list forgetting the destination.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "ConvertApp.h"
 #include "ListFixtures.h"
 #include "Paths.h"
@@ -58,6 +60,24 @@ TEST(ConvertChoosing, ShowsEachListsVersionAndRefusesGoInOrder) {
   // Labels follow their text: the path runs on to the right.
   const RECT from = RectInParent(app.Control("l_from"));
   EXPECT_EQ(from.right - from.left, TextWidth(app.Text("l_from"))) << "l_from should be as wide as its text";
+  app.Close();
+}
+
+TEST(ConvertChoosing, BothDialogsOfferListFilesOnlyAndCanBeResized) {
+  ConvertApp app = ConvertApp::Launch(FreshFolder("dialog options"));
+  for (const auto& [button, title] : {std::pair{"b_From", "Open"}, std::pair{"b_Save", "Save As"}}) {
+    SCOPED_TRACE(button);
+    HWND dialog = app.OpenFileDialog(button);
+    EXPECT_EQ(TextOf(dialog), title) << "the dialog should keep the system's own title";
+    EXPECT_TRUE(GetWindowLongA(dialog, GWL_STYLE) & WS_THICKFRAME) << "the dialog should be resizable";
+    HWND types = GetDlgItem(dialog, 0x470);  // cmb1, the file-type box
+    ASSERT_NE(types, nullptr) << "the dialog has no file-type box";
+    EXPECT_EQ(SendMessageA(types, CB_GETCOUNT, 0, 0), 1) << "the filter should have a single entry";
+    EXPECT_EQ(TextOf(types), "List files (*.lst)");
+    HWND readOnly = GetDlgItem(dialog, 0x410);  // chx1, the read-only box
+    EXPECT_FALSE(readOnly && IsWindowVisible(readOnly)) << "the read-only box should be hidden";
+    ASSERT_TRUE(CancelFileDialog(dialog));
+  }
   app.Close();
 }
 

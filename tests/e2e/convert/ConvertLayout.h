@@ -5,7 +5,7 @@
 
 namespace halvex::e2e {
 
-struct ControlSpec {
+struct ExpectedControl {
   const char* name;
   const char* className;  // as the test sees the control
   int left, top, width, height;
@@ -14,7 +14,7 @@ struct ControlSpec {
 };
 
 // In tab order, which is also the order in which the window holds its children.
-inline constexpr std::array<ControlSpec, 9> kConvertControls{{
+inline constexpr std::array<ExpectedControl, 9> kConvertControls{{
     {"l_Info", "Static", 48, 8, 249, 15, "Convert a list from version 3 or 4 into version 5", false},
     {"b_From", "Button", 8, 28, 105, 25, "&Convert list", true},
     {"b_Save", "Button", 136, 28, 105, 25, "&Save as...", true},
@@ -26,6 +26,6 @@ inline constexpr std::array<ControlSpec, 9> kConvertControls{{
     {"b_Go", "Button", 160, 144, 75, 25, "&Go!", true},
 }};
 
-const ControlSpec& SpecOf(const std::string& name);
+const ExpectedControl& ExpectedControlNamed(const std::string& name);
 
 }  // namespace halvex::e2e

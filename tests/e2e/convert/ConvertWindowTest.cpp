@@ -26,13 +26,6 @@ TEST(ConvertWindow, ShowsTheWindowAndEveryControlAsTheTableSays) {
   EXPECT_FALSE(style & WS_THICKFRAME) << "the window should not be resizable";
   EXPECT_FALSE(style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX)) << "the window should have no minimise or maximise button";
   EXPECT_TRUE(GetWindowLongA(window, GWL_EXSTYLE) & WS_EX_DLGMODALFRAME) << "expected a dialog border";
-  // A spot of client area that no control covers, read back from the screen.
-  POINT spot{383, 175};
-  ClientToScreen(window, &spot);
-  HDC screen = GetDC(nullptr);
-  const COLORREF seen = GetPixel(screen, spot.x, spot.y);
-  ReleaseDC(nullptr, screen);
-  EXPECT_EQ(seen, GetSysColor(COLOR_BTNFACE)) << "the window should be painted in the button-face colour";
 
   RECT outer;
   GetWindowRect(window, &outer);
@@ -44,25 +37,25 @@ TEST(ConvertWindow, ShowsTheWindowAndEveryControlAsTheTableSays) {
   const std::vector<HWND> children = Children(window);
   ASSERT_EQ(children.size(), kConvertControls.size()) << "number of controls in the window";
   for (std::size_t i = 0; i < children.size(); ++i) {
-    const ControlSpec& spec = kConvertControls[i];
-    SCOPED_TRACE(spec.name);
+    const ExpectedControl& expected = kConvertControls[i];
+    SCOPED_TRACE(expected.name);
     HWND control = children[i];
-    EXPECT_STRCASEEQ(ClassNameOf(control).c_str(), spec.className) << "control " << i << " in tab order";
-    EXPECT_EQ(TextOf(control), spec.caption);
+    EXPECT_STRCASEEQ(ClassNameOf(control).c_str(), expected.className) << "control " << i << " in tab order";
+    EXPECT_EQ(TextOf(control), expected.caption);
     const RECT r = RectInParent(control);
-    EXPECT_EQ(r.left, spec.left);
-    EXPECT_EQ(r.top, spec.top);
-    EXPECT_EQ(r.bottom - r.top, spec.height);
-    if (std::string(spec.className) == "Static") {
+    EXPECT_EQ(r.left, expected.left);
+    EXPECT_EQ(r.top, expected.top);
+    EXPECT_EQ(r.bottom - r.top, expected.height);
+    if (std::string(expected.className) == "Static") {
       // A label is as wide as its text in the window's font; font renderers differ by a few pixels.
-      EXPECT_EQ(r.right - r.left, TextWidth(spec.caption)) << "the label should be as wide as its text";
-      EXPECT_NEAR(r.right - r.left, spec.width, 8) << "label width far from the table: not Times New Roman?";
+      EXPECT_EQ(r.right - r.left, TextWidth(expected.caption)) << "the label should be as wide as its text";
+      EXPECT_NEAR(r.right - r.left, expected.width, 8) << "label width far from the table: not Times New Roman?";
     } else {
-      EXPECT_EQ(r.right - r.left, spec.width);
+      EXPECT_EQ(r.right - r.left, expected.width);
     }
     const LONG controlStyle = GetWindowLongA(control, GWL_STYLE);
-    EXPECT_EQ((controlStyle & WS_TABSTOP) != 0, spec.takesFocus) << "tab stop";
-    if (std::string(spec.className) == "Button") {
+    EXPECT_EQ((controlStyle & WS_TABSTOP) != 0, expected.takesFocus) << "tab stop";
+    if (std::string(expected.className) == "Button") {
       EXPECT_NE(controlStyle & 0x0F, BS_DEFPUSHBUTTON) << "no button is the default button";
     }
     EXPECT_TRUE(IsWindowEnabled(control)) << "every control starts enabled";
@@ -101,7 +94,7 @@ void PressKey(HWND window, WPARAM key) {
   PostMessageA(target, WM_KEYUP, key, 0xC0000001);
 }
 
-TEST(ConvertWindow, TabWalksTheButtonsInTabOrderAndEnterPressesTheFocusedOne) {
+TEST(ConvertAlone, TabWalksTheButtonsInTabOrderAndEnterPressesTheFocusedOne) {
   ConvertApp app = ConvertApp::Launch(FreshFolder("keyboard"));
   EXPECT_TRUE(WaitUntil([&] { return FocusOf(app.Window()) == app.Control("b_From"); }, 5000))
       << "the window should open with the focus on b_From, the first in tab order";
@@ -112,6 +105,22 @@ TEST(ConvertWindow, TabWalksTheButtonsInTabOrderAndEnterPressesTheFocusedOne) {
   PressKey(app.Window(), VK_RETURN);
   EXPECT_EQ(app.AnswerBox().text, "Halvex Backup list converter. Copyright (C) 2026 Halvex Software")
       << "Enter on the focused b_About should show the About box";
+  app.Close();
+}
+
+// Tests of what the whole display shows (pixels, the keyboard focus) run as CTest's
+// convert_e2e.alone, with no other program's window about.
+TEST(ConvertAlone, PaintsTheClientAreaInTheButtonFaceColour) {
+  ConvertApp app = ConvertApp::Launch(FreshFolder("colour"));
+  HWND window = app.Window();
+  Settle(window);
+  // A spot of client area that no control covers, read back from the screen.
+  POINT spot{383, 175};
+  ClientToScreen(window, &spot);
+  HDC screen = GetDC(nullptr);
+  const COLORREF seen = GetPixel(screen, spot.x, spot.y);
+  ReleaseDC(nullptr, screen);
+  EXPECT_EQ(seen, GetSysColor(COLOR_BTNFACE)) << "the window should be painted in the button-face colour";
   app.Close();
 }
 

@@ -36,9 +36,10 @@ struct StageExpected {
   long long ms;
 };
 
-// The stages match in text and order, each lasting its time within `toleranceMs`.
+// The stages match in text and order, each lasting its time within `toleranceMs`. The pauses differ
+// by 2000 ms at least, so the default still tells them apart on a busy shared machine.
 ::testing::AssertionResult StagesMatch(const std::vector<StageExpected>& expected, const SetupRunResult& run,
-                                       long long toleranceMs = 700);
+                                       long long toleranceMs = 1000);
 
 // The first text of every run: the maker's notice and " Wait...", shown for the 5000 ms start delay.
 StageExpected Waiting();

@@ -1,0 +1,166 @@
+// Google Benchmark cases for the core's hot paths: comma text, the scrambler, the readers of
+// version 3 and 4 lines, the version 5 writer and one whole line of a conversion run.
+#include <benchmark/benchmark.h>
+
+#include "CommaText.h"
+#include "ConversionRun.h"
+#include "DateReading.h"
+#include "NumberReading.h"
+#include "NumberText.h"
+#include "Scrambler.h"
+#include "TaskLineV3.h"
+#include "TaskLineV4.h"
+#include "TaskLineV5.h"
+#include "TimeReading.h"
+
+namespace {
+
+using namespace halvex;
+
+const std::string kV4Line =
+    "C:\\Data\\Folder,\"Backup job 17\",D:\\Backups\\Target,weekly,TRUE,FALSE,TRUE,FALSE,TRUE,FALSE,*.doc;*.xls,"
+    "38353.5,3,$1,17,\"keep 5 versions\",";
+const std::string kV3Plain =
+    "Backup job 17-*-*-C:\\Data\\Folder 17-*-*-12/31/2004-*-*-300-*-*-7-*-*-TRUE-*-*-FALSE-*-*-weekly-*-*-1140-*-*-"
+    "9:30 PM-*-*-TRUE-*-*-FALSE-*-*-TRUE-*-*-FALSE-*-*-TRUE-*-*-*.doc;*.xls-*-*-D:\\Backups\\Target";
+
+void SetBytes(benchmark::State& state, std::size_t perIteration) {
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * perIteration));
+}
+
+void BM_SplitCommaText(benchmark::State& state) {
+  std::vector<std::string> items;
+  for (auto _ : state) {
+    SplitCommaText(kV4Line, items);
+    benchmark::DoNotOptimize(items.data());
+  }
+  SetBytes(state, kV4Line.size());
+}
+BENCHMARK(BM_SplitCommaText);
+
+void BM_SplitCommaTextViews(benchmark::State& state) {
+  std::vector<std::string_view> items;
+  std::string arena;
+  for (auto _ : state) {
+    SplitCommaTextViews(kV4Line, items, arena);
+    benchmark::DoNotOptimize(items.data());
+  }
+  SetBytes(state, kV4Line.size());
+}
+BENCHMARK(BM_SplitCommaTextViews);
+
+void BM_JoinCommaText(benchmark::State& state) {
+  const std::vector<std::string> items = SplitCommaText(kV4Line);
+  for (auto _ : state) benchmark::DoNotOptimize(JoinCommaText(items));
+  SetBytes(state, kV4Line.size());
+}
+BENCHMARK(BM_JoinCommaText);
+
+void BM_Scramble(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(Scramble(kV3Plain, kDefaultListKey));
+  SetBytes(state, kV3Plain.size());
+}
+BENCHMARK(BM_Scramble);
+
+void BM_Unscramble(benchmark::State& state) {
+  const std::string scrambled = Scramble(kV3Plain, kDefaultListKey);
+  for (auto _ : state) benchmark::DoNotOptimize(Unscramble(scrambled, kDefaultListKey));
+  SetBytes(state, scrambled.size());
+}
+BENCHMARK(BM_Unscramble);
+
+void BM_ReadRealNumber(benchmark::State& state) {
+  double value = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(ReadRealNumber("38353.5", '.', value));
+}
+BENCHMARK(BM_ReadRealNumber);
+
+void BM_ReadWholeNumber(benchmark::State& state) {
+  std::int32_t value = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(ReadWholeNumber("$7FFFFFFF", value));
+}
+BENCHMARK(BM_ReadWholeNumber);
+
+void BM_ReadTime(benchmark::State& state) {
+  const LocaleValues locale;
+  double value = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(ReadTime("9:30 PM", locale, value));
+}
+BENCHMARK(BM_ReadTime);
+
+void BM_ReadDate(benchmark::State& state) {
+  const LocaleValues locale;
+  for (auto _ : state) benchmark::DoNotOptimize(ReadDate("12/31/2004", locale, 2026));
+}
+BENCHMARK(BM_ReadDate);
+
+void BM_RealNumberText(benchmark::State& state) {
+  char text[kNumberTextMax];
+  double value = 38353.895833333336;
+  for (auto _ : state) benchmark::DoNotOptimize(FormatRealNumber(text, value, '.'));
+}
+BENCHMARK(BM_RealNumberText);
+
+void BM_ParseV4Line(benchmark::State& state) {
+  const LocaleValues locale;
+  TBackUp4 record;
+  V4LineScratch scratch;
+  for (auto _ : state) {
+    ParseV4Line(kV4Line, record, locale, scratch);
+    benchmark::DoNotOptimize(record.Number15);
+  }
+  SetBytes(state, kV4Line.size());
+}
+BENCHMARK(BM_ParseV4Line);
+
+void BM_ParseV3Line(benchmark::State& state) {
+  const LocaleValues locale;
+  TBackUp3 record;
+  for (auto _ : state) {
+    ParseV3Line(kV3Plain, record, locale, 2026);
+    benchmark::DoNotOptimize(record.Number9);
+  }
+  SetBytes(state, kV3Plain.size());
+}
+BENCHMARK(BM_ParseV3Line);
+
+void BM_FormatV5Line(benchmark::State& state) {
+  TBackUp4 v4;
+  ParseV4Line(kV4Line, v4, LocaleValues{});
+  TBackUp5 v5;
+  MapV4ToV5(v4, v5);
+  std::string line;
+  for (auto _ : state) {
+    FormatV5Line(v5, kDefaultFieldKey, '.', line);
+    benchmark::DoNotOptimize(line.data());
+  }
+  SetBytes(state, line.size());
+}
+BENCHMARK(BM_FormatV5Line);
+
+void BM_ConvertLineV4(benchmark::State& state) {
+  ConversionRun run(4, ConvertKeys{}, LocaleValues{}, 2026);
+  std::string line;
+  for (auto _ : state) {
+    run.ConvertLine(kV4Line, line);
+    benchmark::DoNotOptimize(line.data());
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_ConvertLineV4);
+
+void BM_ConvertLineV3(benchmark::State& state) {
+  ConversionRun run(3, ConvertKeys{}, LocaleValues{}, 2026);
+  const std::string stored = Scramble(kV3Plain, kDefaultListKey);
+  std::string line;
+  for (auto _ : state) {
+    run.ConvertLine(stored, line);
+    benchmark::DoNotOptimize(line.data());
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_ConvertLineV3);
+
+}  // namespace
+
+BENCHMARK_MAIN();
