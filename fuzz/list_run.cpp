@@ -1,6 +1,7 @@
-// Fuzzes a whole list file: loading (fed in uneven chunks, as a file arrives), version detection
-// and the conversion run. Checks that chunking never changes the lines, that a run fails only at
-// a line of the list with one of its messages, and that every converted line splits into 28 items.
+// Fuzzes a whole list file: loading (at once, and in uneven chunks as a file arrives), version
+// detection and the conversion run. Checks that loading follows the rules whatever the chunks,
+// that a run fails only at a line of the list with one of its messages, and that every converted
+// line splits into 28 items.
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -32,11 +33,27 @@ std::vector<std::string> LoadInChunks(std::string_view bytes) {
   return lines;
 }
 
+// The loading rules byte by byte, as plainly as they can be written, against which the fast
+// line cutter is checked.
+std::vector<std::string> LoadByteByByte(std::string_view bytes) {
+  std::vector<std::string> lines;
+  std::size_t i = 0;
+  while (i < bytes.size() && bytes[i] != '\0') {
+    std::string line;
+    while (i < bytes.size() && bytes[i] != '\r' && bytes[i] != '\n' && bytes[i] != '\0') line += bytes[i++];
+    lines.push_back(line);
+    if (i < bytes.size() && bytes[i] == '\r') ++i;
+    if (i < bytes.size() && bytes[i] == '\n') ++i;
+  }
+  return lines;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   const std::vector<std::string> lines = SplitListText(bytes);
+  FuzzCheck(lines == LoadByteByByte(bytes), "loading gave other lines than the rules read byte by byte");
   FuzzCheck(LoadInChunks(bytes) == lines, "loading in chunks gave other lines than loading at once");
 
   const ConvertKeys keys;
