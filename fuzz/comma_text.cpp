@@ -1,4 +1,5 @@
-// Fuzzes the comma-text reader with any line, and checks that split and join undo each other.
+// Fuzzes both comma-text readers with any line, and checks that they agree and that split and join
+// undo each other.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -15,6 +16,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Any line is read, and what it gives is written back and read again to the same items.
   const std::vector<std::string> items = SplitCommaText(input);
   FuzzCheck(SplitCommaText(JoinCommaText(items)) == items, "split(join(split(line))) differs from split(line)");
+
+  // The reader that gives views must agree with it, also when its buffers are reused from a line
+  // before (views into a buffer that grew would dangle).
+  std::vector<std::string_view> views;
+  std::string arena;
+  SplitCommaTextViews(JoinCommaText(items), views, arena);
+  SplitCommaTextViews(input, views, arena);
+  FuzzCheck(std::vector<std::string>(views.begin(), views.end()) == items, "the views reader differs from the items reader");
 
   // Any list of items without NUL (here the input cut at its NUL bytes) survives join then split.
   std::vector<std::string> list;

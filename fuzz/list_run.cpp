@@ -1,6 +1,7 @@
-// Fuzzes a whole list file: loading (fed in uneven chunks, as a file arrives), version detection
-// and the conversion run. Checks that chunking never changes the lines, that a run fails only at
-// a line of the list with a date message, and that every converted line splits into 28 items.
+// Fuzzes a whole list file: loading (at once, and in uneven chunks as a file arrives), version
+// detection and the conversion run. Checks that loading follows the rules whatever the chunks,
+// that a run fails only at a line of the list with one of its messages, and that every converted
+// line splits into 28 items.
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -32,11 +33,27 @@ std::vector<std::string> LoadInChunks(std::string_view bytes) {
   return lines;
 }
 
+// The loading rules byte by byte, as plainly as they can be written, against which the fast
+// line cutter is checked.
+std::vector<std::string> LoadByteByByte(std::string_view bytes) {
+  std::vector<std::string> lines;
+  std::size_t i = 0;
+  while (i < bytes.size() && bytes[i] != '\0') {
+    std::string line;
+    while (i < bytes.size() && bytes[i] != '\r' && bytes[i] != '\n' && bytes[i] != '\0') line += bytes[i++];
+    lines.push_back(line);
+    if (i < bytes.size() && bytes[i] == '\r') ++i;
+    if (i < bytes.size() && bytes[i] == '\n') ++i;
+  }
+  return lines;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   const std::vector<std::string> lines = SplitListText(bytes);
+  FuzzCheck(lines == LoadByteByByte(bytes), "loading gave other lines than the rules read byte by byte");
   FuzzCheck(LoadInChunks(bytes) == lines, "loading in chunks gave other lines than loading at once");
 
   const ConvertKeys keys;
@@ -48,13 +65,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     const std::vector<std::string> converted = run.ConvertLines(lines);
     FuzzCheck(converted.size() == lines.size(), "a completed run gave another number of lines");
-    for (const std::string& line : converted)
+    for (const std::string& line : converted) {
       FuzzCheck(SplitCommaText(line).size() == 28, "a converted line does not split into 28 items");
+      // Saved, a NUL would end the list there and a CR or LF would break the line in two.
+      FuzzCheck(line.find_first_of(std::string_view("\0\r\n", 3)) == std::string::npos,
+                "a converted line holds a NUL, CR or LF byte");
+    }
   } catch (const ConvertError& e) {
     FuzzCheck(version == 3, "a version 4 run failed, though version 4 lines never fail");
     FuzzCheck(e.HasLine() && e.LineIndex() < lines.size(), "a failed run names no line of the list");
     const std::string_view message = e.what();
-    FuzzCheck(message == kDateTypeMismatchError || message == kDateOverflowError, "a run failed with a message other than the date's");
+    FuzzCheck(message == kDateTypeMismatchError || message == kDateOverflowError,
+              "a run failed with a message other than an unreadable date's");
   }
   return 0;
 }

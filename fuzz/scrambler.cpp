@@ -50,5 +50,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FuzzCheck(Unscramble(scrambled, password) == plain, "unscramble(scramble(text)) is not the text");
   FuzzCheck(Unscramble(Scramble(plain, password), password) == plain,
             "unscramble(scramble(text)) with a clock-drawn number is not the text");
+  // The variant that writes into a caller's buffer must replace what the buffer held before.
+  std::string reused = scrambled + scrambled;
+  ScrambleWithNumber(plain, password, number, reused);
+  FuzzCheck(reused == scrambled, "scrambling into a used buffer gave another text");
   return 0;
 }

@@ -1,28 +1,25 @@
 // Fuzzes the version 3 reader with its whole-number, time and date readings, and checks that every
-// converted line splits into exactly 28 items. Input: a byte picking the regional settings, a
-// byte picking the current year, then plain (unscrambled) lines.
+// line the run converts splits into exactly 28 items. Input: a byte picking the regional settings,
+// a byte picking the current year, then plain lines, which are scrambled and fed to a run.
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "CommaText.h"
+#include "ConversionRun.h"
 #include "ConvertError.h"
 #include "DateReading.h"
 #include "FuzzCheck.h"
 #include "FuzzLocales.h"
 #include "NumberReading.h"
-#include "Settings.h"
-#include "TaskLineV3.h"
+#include "Scrambler.h"
 #include "TimeReading.h"
 
 using namespace halvex;
 
 namespace {
 
-bool IsDateError(const ConvertError& e) {
-  const std::string_view message = e.what();
-  return message == kDateTypeMismatchError || message == kDateOverflowError;
-}
+bool IsDateError(std::string_view message) { return message == kDateTypeMismatchError || message == kDateOverflowError; }
 
 // The readings one by one on the same text, each with the bounds its result must keep.
 void FuzzReadings(std::string_view text, const LocaleValues& locale, int year) {
@@ -36,7 +33,7 @@ void FuzzReadings(std::string_view text, const LocaleValues& locale, int year) {
   try {
     ReadDateByOwnRules(text, locale, year);
   } catch (const ConvertError& e) {
-    FuzzCheck(IsDateError(e), "the date reading failed with a message other than its two");
+    FuzzCheck(IsDateError(e.what()), "the date reading failed with a message other than its two");
   }
 }
 
@@ -49,22 +46,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string_view rest(reinterpret_cast<const char*>(data) + 2, size - 2);
   FuzzReadings(rest, locale, year);
 
-  TBackUp3 v3;
-  TBackUp5 v5;
+  const ConvertKeys keys;
+  ConversionRun run(3, keys, locale, year);
+  std::string v5Line;
   while (!rest.empty()) {
     const std::size_t end = rest.find('\n');
-    const std::string_view line = rest.substr(0, end);
+    const std::string_view plain = rest.substr(0, end);
     rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
     try {
-      ParseV3Line(line, v3, locale, year);
+      run.ConvertLine(Scramble(plain, keys.listKey), v5Line);
     } catch (const ConvertError& e) {
-      // Only the date raises, and it stops the run there.
-      FuzzCheck(IsDateError(e), "ParseV3Line failed with a message other than the date's two");
+      // Only an unreadable date stops a run.
+      FuzzCheck(IsDateError(e.what()), "a run failed with an unexpected message");
+      FuzzCheck(e.HasLine() && e.LineIndex() == run.LinesDone(), "a run failed without naming the line it was at");
       return 0;
     }
-    MapV3ToV5(v3, v5);
-    const std::string v5Line = FormatV5Line(v5, kDefaultFieldKey, locale.decimalSeparator);
     FuzzCheck(SplitCommaText(v5Line).size() == 28, "a converted version 3 line does not split into 28 items");
+    FuzzCheck(v5Line.find_first_of(std::string_view("\0\r\n", 3)) == std::string::npos,
+              "a converted version 3 line holds a NUL, CR or LF byte");
   }
   return 0;
 }

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "CommaText.h"
 #include "FuzzCheck.h"
@@ -28,12 +27,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // One record for all lines, as in a run: what a line leaves unread stays from the line before.
   TBackUp4 v4;
   TBackUp5 v5;
-  std::vector<std::string> items;
+  V4LineScratch scratch;
   while (!rest.empty()) {
     const std::size_t end = rest.find('\n');
     const std::string_view line = rest.substr(0, end);
     rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
-    ParseV4Line(line, v4, locale, items);
+    ParseV4Line(line, v4, locale, scratch);
     MapV4ToV5(v4, v5);
     const std::string v5Line = FormatV5Line(v5, kDefaultFieldKey, locale.decimalSeparator);
     FuzzCheck(SplitCommaText(v5Line).size() == 28, "a converted version 4 line does not split into 28 items");

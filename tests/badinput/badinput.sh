@@ -181,6 +181,18 @@ row_version3_line_500000_unreadable_date() {
   want=$kFailed msg="lstconv: $(re "$src"): line 500000: $kDateMessage"
 }
 
+# Found by fuzzing: a damaged version 3 line can decode to a NUL byte, which saved would end the
+# converted list there when it is read back, silently dropping every later task. It is written as
+# a blank, so every task survives.
+row_version3_line_decoding_to_a_nul_byte() {
+  { cat "$here/v3-good.line" "$here/v3-nul-in-text.line" "$here/v3-good.line"; } >"$src"
+  want=$kConverted msg=""
+  after() {
+    expect_lines 3
+    [ "$(tr -cd '\000' <"$dest" | wc -c)" -eq 0 ] || problem "the converted list holds a NUL byte"
+  }
+}
+
 # --- the runner ----------------------------------------------------------------------------------
 
 passed=0 failed=0 skipped=0
