@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ConvertError.h"
+#include "FileIo.h"
 #include "ListFile.h"
 #include "LocaleSeam.h"
 #include "Options.h"
@@ -72,6 +73,8 @@ int ConvertOne(const std::string& source, const std::string& destination, const 
   } catch (const ConvertError& e) {
     if (e.HasLine())
       Report(source, "line " + std::to_string(e.LineNumber()) + ": " + e.what());
+    else if (std::string_view(e.what()) == kStreamWriteError)
+      Report(source, std::string(e.what()) + " while writing \"" + destination + "\"");  // a full disk, say
     else
       Report(source, e.what());
     return kExitFailed;

@@ -8,6 +8,8 @@
 
 namespace halvex {
 
+inline constexpr std::string_view kStreamWriteError = "Stream write error";
+
 // Reads a file in chunks. Throws ConvertError "Cannot open file "<full path>". <reason>" when the
 // file cannot be opened for reading, and "Stream read error" when a read fails.
 class FileReader {

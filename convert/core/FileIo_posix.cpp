@@ -108,7 +108,7 @@ void AtomicFileWriter::Write(std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t n = write(impl_->fd, bytes.data(), bytes.size());
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) throw ConvertError("Stream write error");
+    if (n <= 0) throw ConvertError(std::string(kStreamWriteError));
     bytes.remove_prefix(static_cast<std::size_t>(n));
     impl_->written += static_cast<std::uint64_t>(n);
   }
@@ -126,10 +126,10 @@ void AtomicFileWriter::Write(std::string_view bytes) {
 
 void AtomicFileWriter::Commit() {
   // A full disk may only show at fsync or close; either is a failed write.
-  if (fsync(impl_->fd) != 0) throw ConvertError("Stream write error");
+  if (fsync(impl_->fd) != 0) throw ConvertError(std::string(kStreamWriteError));
   const int fd = impl_->fd;
   impl_->fd = -1;
-  if (close(fd) != 0) throw ConvertError("Stream write error");
+  if (close(fd) != 0) throw ConvertError(std::string(kStreamWriteError));
   if (rename(impl_->temporary.c_str(), impl_->destination.c_str()) != 0) Fail("Cannot create file", impl_->destination, errno);
   impl_->committed = true;
 }

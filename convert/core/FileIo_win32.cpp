@@ -96,13 +96,13 @@ void AtomicFileWriter::Write(std::string_view bytes) {
     const DWORD want = bytes.size() > 0x40000000 ? 0x40000000 : static_cast<DWORD>(bytes.size());
     DWORD written = 0;
     if (!WriteFile(impl_->file, bytes.data(), want, &written, nullptr) || written == 0)
-      throw ConvertError("Stream write error");
+      throw ConvertError(std::string(kStreamWriteError));
     bytes.remove_prefix(written);
   }
 }
 
 void AtomicFileWriter::Commit() {
-  if (!FlushFileBuffers(impl_->file)) throw ConvertError("Stream write error");
+  if (!FlushFileBuffers(impl_->file)) throw ConvertError(std::string(kStreamWriteError));
   CloseHandle(impl_->file);
   impl_->file = INVALID_HANDLE_VALUE;
   if (!MoveFileExA(impl_->temporary.c_str(), impl_->destination.c_str(),

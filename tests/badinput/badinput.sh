@@ -172,7 +172,7 @@ row_full_file_system() {
   else
     skip="this machine does not allow mounting a tmpfs (needs root or CAP_SYS_ADMIN)"
   fi
-  want=$kFailed msg="lstconv: .*$(re "$dest").*|lstconv: $(re "$src"): .*(Stream write error|No space left on device)"
+  want=$kFailed msg="lstconv: $(re "$src"): (Stream write error while writing \"$(re "$dest")\"|Cannot create file \"$(re "$dest")\"\. No space left on device)"
 }
 
 row_version3_line_500000_unreadable_date() {
