@@ -3,8 +3,6 @@
 
 namespace halvex {
 
-const char* BoolToWord(bool value) { return value ? "TRUE" : "FALSE"; }
-
 std::string AsciiUpper(std::string_view text) {
   std::string out(text);
   for (char& c : out)

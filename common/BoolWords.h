@@ -6,7 +6,7 @@
 namespace halvex {
 
 // "TRUE" for true, "FALSE" for false.
-const char* BoolToWord(bool value);
+constexpr std::string_view BoolToWord(bool value) { return value ? "TRUE" : "FALSE"; }
 
 // True exactly for "TRUE" once the ASCII letters are upper-cased; no blanks are trimmed.
 bool WordToBool(std::string_view word);

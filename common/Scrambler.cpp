@@ -10,10 +10,11 @@
 namespace halvex {
 namespace {
 
-// splitmix64: a fast generator is enough here, and reseeding it on every call costs nothing, which
-// matters when a million lines are scrambled.
-std::uint64_t SplitMix64(std::uint64_t x) {
-  x += 0x9E3779B97F4A7C15ull;
+// splitmix64: the number only varies the scrambled text, so a fast generator is enough. Each thread
+// seeds its own once from the clock; a million lines then cost a million cheap steps, not a
+// million clock reads.
+std::uint64_t SplitMix64(std::uint64_t& state) {
+  std::uint64_t x = state += 0x9E3779B97F4A7C15ull;
   x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
   x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
   return x ^ (x >> 31);
@@ -21,7 +22,8 @@ std::uint64_t SplitMix64(std::uint64_t x) {
 
 std::uint32_t DrawNumber() {
   const std::uint64_t span = kScrambleNumberMax - kScrambleNumberMin + 1;
-  return static_cast<std::uint32_t>(kScrambleNumberMin + SplitMix64(ClockSeed()) % span);
+  thread_local std::uint64_t state = ClockSeed();
+  return static_cast<std::uint32_t>(kScrambleNumberMin + SplitMix64(state) % span);
 }
 
 }  // namespace

@@ -3,10 +3,10 @@
 #include "CommaText.h"
 
 #include <array>
-#include <bit>
 #include <cstdint>
 #include <cstring>
 
+#include "ByteScan.h"
 #include "Platform.h"
 
 namespace halvex {
@@ -37,40 +37,8 @@ bool HasLeadBytes() {
   return any;
 }
 
-// The first byte from `from` on that is a double quote, a comma or a byte 1 to 32, or `n`. Eight
-// bytes are tested at a time (a byte below 33, or equal to '"' or ','); a hit is then confirmed byte
-// by byte, since a NUL also passes the first test. For code pages without double-byte characters.
-std::size_t FindSpecial(const char* text, std::size_t from, std::size_t n) {
-  static_assert(std::endian::native == std::endian::little, "the byte order of the eight-byte scans");
-  constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
-  auto hasBelow = [](std::uint64_t x, std::uint64_t limit) { return (x - kOnes * limit) & ~x & kHighs; };
-  auto hasZero = [](std::uint64_t x) { return (x - kOnes) & ~x & kHighs; };
-  static constexpr auto kSpecial = [] {
-    std::array<bool, 256> t{};
-    for (int c = 1; c <= 32; ++c) t[c] = true;
-    t['"'] = t[','] = true;
-    return t;
-  }();
-  std::size_t i = from;
-  while (i + 8 <= n) {
-    std::uint64_t x;
-    std::memcpy(&x, text + i, 8);
-    // The lowest flagged byte of each test is a true hit (a borrow only runs upwards); a NUL,
-    // flagged as below 33, is passed over.
-    for (std::uint64_t hits = hasBelow(x, 33) | hasZero(x ^ (kOnes * '"')) | hasZero(x ^ (kOnes * ',')); hits;
-         hits &= hits - 1) {
-      const std::size_t j = i + static_cast<std::size_t>(std::countr_zero(hits)) / 8;
-      if (kSpecial[static_cast<unsigned char>(text[j])]) return j;
-    }
-    i += 8;
-  }
-  for (; i < n; ++i)
-    if (kSpecial[static_cast<unsigned char>(text[i])]) return i;
-  return n;
-}
-
 bool NeedsQuotes(std::string_view item) {
-  if (!HasLeadBytes()) return FindSpecial(item.data(), 0, item.size()) != item.size();
+  if (!HasLeadBytes()) return FindCommaTextSpecial(item.data(), 0, item.size()) != item.size();
   const std::uint8_t* classes = WriterClasses();
   const auto* p = reinterpret_cast<const unsigned char*>(item.data());
   const auto* end = p + item.size();
@@ -152,19 +120,25 @@ void SplitCommaTextViews(std::string_view line, std::vector<std::string_view>& i
       const std::size_t arenaStart = arena.size();
       bool collapsed = false, closed = false;
       while (i < n && !closed) {
-        if (hasLead && lead[at(i)] && i + 1 < n) {
+        if (!hasLead) {
+          // Every byte stands alone: straight to the next quote.
+          const void* quote = std::memchr(line.data() + i, '"', n - i);
+          i = quote ? static_cast<std::size_t>(static_cast<const char*>(quote) - line.data()) : n;
+          if (i == n) break;
+        } else if (lead[at(i)] && i + 1 < n) {
           i += 2;
-        } else if (line[i] == '"') {
-          if (i + 1 < n && line[i + 1] == '"') {
-            arena.append(line.substr(start, i + 1 - start));
-            collapsed = true;
-            i += 2;
-            start = i;
-          } else {
-            closed = true;
-          }
-        } else {
+          continue;
+        } else if (line[i] != '"') {
           ++i;
+          continue;
+        }
+        if (i + 1 < n && line[i + 1] == '"') {
+          arena.append(line.substr(start, i + 1 - start));
+          collapsed = true;
+          i += 2;
+          start = i;
+        } else {
+          closed = true;
         }
       }
       const std::string_view tail = line.substr(start, i - start);
@@ -181,7 +155,7 @@ void SplitCommaTextViews(std::string_view line, std::vector<std::string_view>& i
         while (i < n && line[i] != ',' && !IsBlank(at(i))) i += (lead[at(i)] && i + 1 < n) ? 2 : 1;
       } else {
         // A quote inside an unquoted item is part of it.
-        while ((i = FindSpecial(line.data(), i, n)) < n && line[i] == '"') ++i;
+        while ((i = FindCommaTextSpecial(line.data(), i, n)) < n && line[i] == '"') ++i;
       }
       items.push_back(line.substr(start, i - start));
     }

@@ -10,8 +10,8 @@
 
 namespace halvex {
 
-const char* KindWord(std::uint8_t kind) {
-  static constexpr const char* kWords[] = {"Once", "Daily", "Weekly", "Monthly", "Timer", "Manually"};
+std::string_view KindWord(std::uint8_t kind) {
+  static constexpr std::string_view kWords[] = {"Once", "Daily", "Weekly", "Monthly", "Timer", "Manually"};
   return kind <= kKindManually ? kWords[kind] : kWords[0];
 }
 

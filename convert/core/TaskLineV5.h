@@ -44,7 +44,7 @@ struct TBackUp5 {
 inline constexpr std::uint8_t kKindManually = 5;
 
 // The schedule word of a kind; "Once" for any kind above 5.
-const char* KindWord(std::uint8_t kind);
+std::string_view KindWord(std::uint8_t kind);
 
 // The kind of a schedule word as versions 3 and 4 read it: ASCII letters upper-cased, nothing
 // trimmed, compared whole with ONCE, DAILY, WEEKLY, MONTHLY and TIMER; anything else gives 0.

@@ -1,12 +1,12 @@
 // A task list as a file: the exact rules for cutting its bytes into lines and writing them back,
 // and the detection of the version that wrote it.
 #pragma once
-#include <bit>
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "ByteScan.h"
 
 namespace halvex {
 
@@ -46,28 +46,6 @@ std::uint8_t DetectFirstLineVersion(std::string_view firstLine, std::string_view
 
 // The version of a loaded list: 5 for a list with no lines, else that of its first line.
 std::uint8_t DetectVersion(const std::vector<std::string>& lines, std::string_view listKey);
-
-// The position of the first CR, LF or NUL in `text` from `from` on, or its size. Eight bytes are
-// tested at a time for a byte below 14, then confirmed one by one.
-inline std::size_t FindLineEnd(std::string_view text, std::size_t from) {
-  constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
-  const std::size_t n = text.size();
-  std::size_t i = from;
-  while (i + 8 <= n) {
-    std::uint64_t x;
-    std::memcpy(&x, text.data() + i, 8);
-    // The lowest flagged byte is truly below 14 (a borrow only runs upwards); tabs and the like
-    // are passed over.
-    for (std::uint64_t hits = (x - kOnes * 14) & ~x & kHighs; hits; hits &= hits - 1) {
-      const std::size_t j = i + static_cast<std::size_t>(std::countr_zero(hits)) / 8;
-      if (text[j] == '\r' || text[j] == '\n' || text[j] == '\0') return j;
-    }
-    i += 8;
-  }
-  for (; i < n; ++i)
-    if (text[i] == '\r' || text[i] == '\n' || text[i] == '\0') return i;
-  return n;
-}
 
 template <class OnLine>
 void LineSplitter::Feed(std::string_view chunk, OnLine&& onLine) {

@@ -6,8 +6,8 @@
 using namespace halvex;
 
 TEST(BoolWords, WritesTheTwoWords) {
-  EXPECT_STREQ(BoolToWord(true), "TRUE");
-  EXPECT_STREQ(BoolToWord(false), "FALSE");
+  EXPECT_EQ(BoolToWord(true), "TRUE");
+  EXPECT_EQ(BoolToWord(false), "FALSE");
 }
 
 TEST(BoolWords, ReadsTrueOnlyForTrueInAnyLetterCase) {

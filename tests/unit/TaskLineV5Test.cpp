@@ -12,9 +12,9 @@ using namespace halvex;
 
 TEST(TaskLineV5, KindWords) {
   const char* expected[] = {"Once", "Daily", "Weekly", "Monthly", "Timer", "Manually"};
-  for (int kind = 0; kind <= 5; ++kind) EXPECT_STREQ(KindWord(static_cast<std::uint8_t>(kind)), expected[kind]);
-  EXPECT_STREQ(KindWord(6), "Once");
-  EXPECT_STREQ(KindWord(255), "Once");
+  for (int kind = 0; kind <= 5; ++kind) EXPECT_EQ(KindWord(static_cast<std::uint8_t>(kind)), expected[kind]);
+  EXPECT_EQ(KindWord(6), "Once");
+  EXPECT_EQ(KindWord(255), "Once");
 }
 
 TEST(TaskLineV5, OldScheduleWords) {
