@@ -1,5 +1,5 @@
-// Streaming a list: chunks from FileReader, lines from LineSplitter, version 5 lines gathered into
-// one buffer that is written out whenever it holds a megabyte.
+// Streaming a list: chunks from FileReader and lines from LineSplitter, each line read into a record
+// on this thread and written as a version 5 line by the RecordWriter's thread.
 #include "ListFile.h"
 
 #include <memory>
@@ -8,13 +8,13 @@
 
 #include "ConversionRun.h"
 #include "FileIo.h"
+#include "RecordWriter.h"
 #include "TaskList.h"
 
 namespace halvex {
 namespace {
 
 constexpr std::size_t kChunkSize = 1 << 18;
-constexpr std::size_t kFlushSize = 1 << 20;
 
 // Feeds the whole file through `onLine` until the file ends, a NUL ends the text, or `stop`.
 template <class OnLine, class Stop>
@@ -50,14 +50,13 @@ std::uint8_t DetectListFile(const std::string& path, std::string_view listKey) {
 }
 
 ListFileResult ConvertListFile(const std::string& source, const std::string& destination, const ConvertKeys& keys,
-                               const LocaleValues& locale, int currentYear) {
+                               const LocaleValues& locale, int currentYear, std::size_t batchLines) {
   ListFileResult result;
   std::optional<FileReader> reader(std::in_place, source);
   std::optional<ConversionRun> run;
-  std::optional<AtomicFileWriter> writer;
-  bool refused = false;
-  std::string pending;
-  pending.reserve(kFlushSize + 4096);
+  std::optional<RecordWriter> writer;
+  bool refused = false;      // a version 5 or unknown list
+  bool writeFailed = false;  // Finish gives the reason
 
   auto onLine = [&](std::string_view line) {
     if (!run) {
@@ -67,22 +66,22 @@ ListFileResult ConvertListFile(const std::string& source, const std::string& des
         return;
       }
       run.emplace(result.version, keys, locale, currentYear);
-      writer.emplace(destination);
+      writer.emplace(*run, destination, batchLines);
     }
-    run->AppendConvertedLine(line, pending);
-    pending += "\r\n";
+    TBackUp5* record = writer->NextRecord();
+    if (!record) {
+      writeFailed = true;
+      return;
+    }
+    run->ReadLine(line, *record);
     ++result.lines;
-    if (pending.size() >= kFlushSize) {
-      writer->Write(pending);
-      pending.clear();
-    }
   };
-  ForEachLine(*reader, onLine, [&] { return refused; });
+  ForEachLine(*reader, onLine, [&] { return refused || writeFailed; });
   if (!run) {
     if (!refused) result.version = 5;  // a list with no lines
     return result;
   }
-  writer->Write(pending);
+  writer->Finish();
   // Windows refuses to rename over a file that is still open, and the source may be the
   // destination: the source is closed first.
   reader.reset();

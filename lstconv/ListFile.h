@@ -6,6 +6,7 @@
 #include <string>
 
 #include "LocaleValues.h"
+#include "RecordWriter.h"
 #include "Settings.h"
 
 namespace halvex {
@@ -22,9 +23,10 @@ struct ListFileResult {
 // Converts `source` into `destination` (which may be the same file) in one pass with flat memory.
 // A version 5 or unknown list is left alone and nothing is written. Throws ConvertError on a
 // failure (carrying the line for a line that cannot be converted); the destination is then as it
-// was and no temporary file remains.
+// was and no temporary file remains. Lines are written in batches of `batchLines` by a second thread.
 ListFileResult ConvertListFile(const std::string& source, const std::string& destination, const ConvertKeys& keys,
-                               const LocaleValues& locale, int currentYear);
+                               const LocaleValues& locale, int currentYear,
+                               std::size_t batchLines = RecordWriter::kDefaultBatchLines);
 
 // "3.x", "4.x", "5.x" or "unknown".
 const char* VersionName(std::uint8_t version);

@@ -19,26 +19,34 @@ ConversionRun::ConversionRun(std::uint8_t version, ConvertKeys keys, LocaleValue
   if (version_ != 3 && version_ != 4) throw std::invalid_argument("A conversion run reads version 3 or 4 lists only");
 }
 
-void ConversionRun::ReadOne(std::string_view line) {
+void ConversionRun::ReadOne(std::string_view line, TBackUp5& record) {
   if (version_ == 3) {
     // An error text from the scrambler goes on as the line's text, as the stored format expects.
     Unscramble(line, keys_.listKey, plain_);
     ParseV3Line(plain_, v3_, locale_, currentYear_);
-    MapV3ToV5(v3_, v5_);
+    MapV3ToV5(v3_, record);
   } else {
     ParseV4Line(line, v4_, locale_, v4Scratch_);
-    MapV4ToV5(v4_, v5_);
+    MapV4ToV5(v4_, record);
   }
 }
 
-void ConversionRun::AppendConvertedLine(std::string_view line, std::string& text) {
+void ConversionRun::ReadLine(std::string_view line, TBackUp5& record) {
   try {
-    ReadOne(line);
-    AppendV5Line(v5_, keys_.fieldKey, locale_.decimalSeparator, text);
+    ReadOne(line, record);
   } catch (const ConvertError& e) {
     throw ConvertError(e.what(), linesDone_);
   }
   ++linesDone_;
+}
+
+void ConversionRun::AppendRecord(const TBackUp5& record, std::string& text) const {
+  AppendV5Line(record, keys_.fieldKey, locale_.decimalSeparator, text);
+}
+
+void ConversionRun::AppendConvertedLine(std::string_view line, std::string& text) {
+  ReadLine(line, v5_);
+  AppendRecord(v5_, text);
 }
 
 void ConversionRun::ConvertLine(std::string_view line, std::string& v5Line) {

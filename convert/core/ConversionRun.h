@@ -34,6 +34,13 @@ class ConversionRun {
   // The same, appending the version 5 line to `text` (a writer that gathers many lines).
   void AppendConvertedLine(std::string_view line, std::string& text);
 
+  // The two halves of a line's conversion, for a caller that reads on one thread and writes on
+  // another. ReadLine reads the next line into `record` (every member set) and throws as
+  // ConvertLine does; AppendRecord appends the version 5 line of a record that ReadLine gave. The
+  // latter only reads the run's keys and locale, so it may run beside ReadLine.
+  void ReadLine(std::string_view line, TBackUp5& record);
+  void AppendRecord(const TBackUp5& record, std::string& text) const;
+
   // Converts a whole list into a new list of version 5 lines; `lines` is left as it was. Throws
   // ConvertError carrying the index of the failing line.
   std::vector<std::string> ConvertLines(const std::vector<std::string>& lines);
@@ -43,7 +50,7 @@ class ConversionRun {
   std::uint8_t Version() const { return version_; }
 
  private:
-  void ReadOne(std::string_view line);
+  void ReadOne(std::string_view line, TBackUp5& record);
 
   std::uint8_t version_;
   ConvertKeys keys_;

@@ -74,6 +74,7 @@ struct AtomicFileWriter::Impl {
   bool committed = false;
   std::uint64_t written = 0;  // bytes written so far
   std::uint64_t flushed = 0;  // bytes whose write-back has been started
+  std::uint64_t settled = 0;  // bytes known to be on the disk
 };
 
 AtomicFileWriter::AtomicFileWriter(const std::string& destination) : impl_(std::make_unique<Impl>()) {
@@ -113,12 +114,17 @@ void AtomicFileWriter::Write(std::string_view bytes) {
     impl_->written += static_cast<std::uint64_t>(n);
   }
 #ifdef __linux__
-  // Start the write-back of every full 8 MiB as it is written, so that the fsync of Commit only
-  // waits for the last part of a long list. A hint only: its failure changes nothing.
-  constexpr std::uint64_t kFlushStep = 8u << 20;
+  // Start the write-back of every full step as it is written, and wait for the step before the
+  // last to reach the disk: the backlog stays at two steps, so the fsync of Commit waits for little
+  // more than the last one. Hints only: their failure changes nothing, as fsync has the last word.
+  constexpr std::uint64_t kFlushStep = 4u << 20;
   if (impl_->written - impl_->flushed >= kFlushStep) {
     sync_file_range(impl_->fd, static_cast<off_t>(impl_->flushed), static_cast<off_t>(impl_->written - impl_->flushed),
                     SYNC_FILE_RANGE_WRITE);
+    if (impl_->settled < impl_->flushed)
+      sync_file_range(impl_->fd, static_cast<off_t>(impl_->settled), static_cast<off_t>(impl_->flushed - impl_->settled),
+                      SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
+    impl_->settled = impl_->flushed;
     impl_->flushed = impl_->written;
   }
 #endif

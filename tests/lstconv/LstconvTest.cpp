@@ -20,18 +20,6 @@ using Items = std::vector<std::string>;
 
 namespace {
 
-// Build-tree paths are Unix paths; under Wine they are reached through drive Z:.
-std::string HostPath(std::string path) {
-#ifdef _WIN32
-  if (!path.empty() && path[0] == '/') {
-    for (char& c : path)
-      if (c == '/') c = '\\';
-    path = "Z:" + path;
-  }
-#endif
-  return path;
-}
-
 const std::string kExe = HostPath(LSTCONV_EXE);
 const std::string kFixtures = HostPath(HALVEX_FIXTURES);
 

@@ -1,0 +1,79 @@
+// The writing thread and the two hand-offs that feed it batches and give them back.
+#include "RecordWriter.h"
+
+#include <utility>
+
+namespace halvex {
+namespace {
+
+// Batches in circulation: one being filled, one being written, and spares so that neither side
+// waits for the other on a short stall.
+constexpr std::size_t kBatchCount = 4;
+// Version 5 lines are gathered and written a megabyte at a time.
+constexpr std::size_t kFlushSize = 1 << 20;
+
+}  // namespace
+
+RecordWriter::RecordWriter(const ConversionRun& run, const std::string& destination, std::size_t batchLines)
+    : run_(run), file_(destination) {
+  for (std::size_t i = 0; i < kBatchCount; ++i) empty_.Put(Batch{std::vector<TBackUp5>(batchLines ? batchLines : 1), 0});
+  thread_ = std::thread([this] { WriteBatches(); });
+}
+
+RecordWriter::~RecordWriter() {
+  abandoned_ = true;
+  StopThread();
+}
+
+void RecordWriter::StopThread() {
+  if (!thread_.joinable()) return;
+  full_.Close();
+  thread_.join();
+}
+
+TBackUp5* RecordWriter::NextRecord() {
+  if (current_ && current_->count == current_->records.size()) {
+    full_.Put(std::move(*current_));
+    current_.reset();
+  }
+  if (!current_) {
+    current_ = empty_.Take();
+    if (!current_) return nullptr;  // the writing thread has failed
+  }
+  return &current_->records[current_->count++];
+}
+
+void RecordWriter::Finish() {
+  if (current_ && current_->count > 0) full_.Put(std::move(*current_));
+  current_.reset();
+  StopThread();
+  if (failure_) std::rethrow_exception(failure_);
+}
+
+void RecordWriter::Commit() { file_.Commit(); }
+
+void RecordWriter::WriteBatches() {
+  try {
+    std::string pending;
+    pending.reserve(kFlushSize + (64 << 10));
+    while (std::optional<Batch> batch = full_.Take()) {
+      if (abandoned_) return;
+      for (std::size_t i = 0; i < batch->count; ++i) {
+        run_.AppendRecord(batch->records[i], pending);
+        pending += "\r\n";
+        if (pending.size() >= kFlushSize) {
+          file_.Write(pending);
+          pending.clear();
+        }
+      }
+      batch->count = 0;
+      empty_.Put(std::move(*batch));
+    }
+    file_.Write(pending);
+  } catch (...) {
+    failure_ = std::current_exception();
+    empty_.Close();  // the reading side gets no more batches and stops
+  }
+}
+
+}  // namespace halvex

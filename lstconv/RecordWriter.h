@@ -1,0 +1,58 @@
+// The writing half of a list's conversion, on a thread of its own: records read on the calling
+// thread are handed over in batches, written as version 5 lines to a temporary file, and moved over
+// the destination by Commit. Reading and writing a long list then share the machine's cores.
+#pragma once
+#include <atomic>
+#include <cstddef>
+#include <exception>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "ConversionRun.h"
+#include "FileIo.h"
+#include "Handoff.h"
+
+namespace halvex {
+
+class RecordWriter {
+ public:
+  static constexpr std::size_t kDefaultBatchLines = 512;
+
+  // Creates the temporary file (throws ConvertError as AtomicFileWriter does) and starts the
+  // writing thread. `run` formats the records and must outlive the writer.
+  RecordWriter(const ConversionRun& run, const std::string& destination, std::size_t batchLines = kDefaultBatchLines);
+  // Without Commit: stops the thread and removes the temporary file; the destination is untouched.
+  ~RecordWriter();
+  RecordWriter(const RecordWriter&) = delete;
+  RecordWriter& operator=(const RecordWriter&) = delete;
+
+  // The record to fill for the next line, which is then written in its turn; nullptr once
+  // writing has failed, when the caller stops and Finish throws the failure.
+  TBackUp5* NextRecord();
+  // Writes what is left and waits for the thread; throws the writing thread's failure, if any.
+  void Finish();
+  // After Finish: moves the written file over the destination.
+  void Commit();
+
+ private:
+  struct Batch {
+    std::vector<TBackUp5> records;
+    std::size_t count = 0;
+  };
+
+  void WriteBatches();
+  void StopThread();
+
+  const ConversionRun& run_;
+  AtomicFileWriter file_;
+  Handoff<Batch> full_;   // filled batches, to the writing thread
+  Handoff<Batch> empty_;  // written batches, back to be filled again
+  std::optional<Batch> current_;
+  std::atomic<bool> abandoned_{false};
+  std::exception_ptr failure_;  // set by the writing thread before it ends
+  std::thread thread_;
+};
+
+}  // namespace halvex

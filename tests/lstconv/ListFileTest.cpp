@@ -1,0 +1,120 @@
+// A list file converted through the reading thread and the writing thread: the lines come out in
+// order and the same as a plain run gives them, across every batch boundary, and a failure on
+// either side leaves the destination as it was.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "CommaText.h"
+#include "ConversionRun.h"
+#include "ConvertError.h"
+#include "FileIo.h"
+#include "ListFile.h"
+#include "RunProgram.h"
+#include "Scrambler.h"
+#include "TaskList.h"
+
+namespace fs = std::filesystem;
+using namespace halvex;
+
+namespace {
+
+constexpr int kYear = 2026;
+
+class ListFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = HostPath(LSTCONV_SCRATCH) + "/ListFile." + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  std::string Path(const std::string& name) const { return dir_ + "/" + name; }
+  std::vector<std::string> FileNames() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir_)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  std::string dir_;
+};
+
+// Version 4 lines where every so often a line is short, empty or stops at an unreadable number, so
+// that fields carry over from the line before, also from one batch into the next.
+std::vector<std::string> MixedV4Lines(int count) {
+  std::vector<std::string> lines;
+  for (int i = 0; i < count; ++i) {
+    const std::string n = std::to_string(i);
+    switch (i % 50) {
+      case 7: lines.push_back("D:\\Short " + n + ",b,c,daily,TRUE"); break;
+      case 19:
+        lines.push_back("E:\\Stops " + n + ",b,c,timer,TRUE,TRUE,TRUE,TRUE,TRUE,TRUE,*.txt,not a number,1,2,3,x,y");
+        break;
+      case 33: lines.push_back(""); break;
+      default:
+        lines.push_back("C:\\Data\\F" + n + ",\"job, " + n + "\",D:\\T,weekly,TRUE,FALSE,true,FALSE,TRUE,FALSE,*.doc," +
+                        std::to_string(38000 + i) + ".5," + std::to_string(i % 300) + ",$FF," + n + ",\"six \"\"q\"\" " + n +
+                        "\",seventeen");
+    }
+  }
+  return lines;
+}
+
+void WriteList(const std::string& path, const std::vector<std::string>& lines) {
+  std::ofstream(path, std::ios::binary) << JoinListText(lines);
+}
+
+}  // namespace
+
+TEST_F(ListFile, WritesEveryLineInOrderWhateverTheBatchSize) {
+  const std::vector<std::string> lines = MixedV4Lines(1500);
+  WriteList(Path("source.lst"), lines);
+  ConversionRun plain(4, ConvertKeys{}, LocaleValues{}, kYear);
+  const std::vector<std::string> expected = plain.ConvertLines(lines);
+
+  for (const std::size_t batchLines : {1u, 7u, 512u, 4096u}) {
+    SCOPED_TRACE("batches of " + std::to_string(batchLines) + " lines");
+    const ListFileResult result =
+        ConvertListFile(Path("source.lst"), Path("dest.lst"), ConvertKeys{}, LocaleValues{}, kYear, batchLines);
+    EXPECT_EQ(result.version, 4);
+    EXPECT_EQ(result.lines, lines.size());
+    const std::vector<std::string> written = SplitListText(ReadWholeFile(Path("dest.lst")));
+    ASSERT_EQ(written.size(), expected.size());
+    for (std::size_t i = 0; i < written.size(); ++i) {
+      std::vector<std::string> got = SplitCommaText(written[i]), want = SplitCommaText(expected[i]);
+      ASSERT_EQ(got.size(), 28u) << "line " << i + 1;
+      // Field 18 is a new GUID and field 23 is scrambled with a random number: equal in kind only.
+      EXPECT_EQ(Unscramble(got[22], kDefaultFieldKey), Unscramble(want[22], kDefaultFieldKey)) << "line " << i + 1;
+      got[17] = want[17];
+      got[22] = want[22];
+      ASSERT_EQ(got, want) << "line " << i + 1;
+    }
+  }
+}
+
+TEST_F(ListFile, AFailingLineStopsBothThreadsAndKeepsTheDestination) {
+  const std::string sep(kV3FieldSeparator);
+  std::vector<std::string> lines;
+  for (int i = 1; i <= 1000; ++i) {
+    const std::string date = i == 701 ? "soon" : "1/2/2005";
+    lines.push_back(ScrambleWithNumber("Job " + std::to_string(i) + sep + "two" + sep + date + sep, kDefaultListKey, 4711));
+  }
+  WriteList(Path("source.lst"), lines);
+  std::ofstream(Path("dest.lst"), std::ios::binary) << "the old list\r\n";
+
+  for (const std::size_t batchLines : {1u, 3u, 512u}) {
+    SCOPED_TRACE("batches of " + std::to_string(batchLines) + " lines");
+    try {
+      ConvertListFile(Path("source.lst"), Path("dest.lst"), ConvertKeys{}, LocaleValues{}, kYear, batchLines);
+      ADD_FAILURE() << "line 701 has an unreadable date";
+    } catch (const ConvertError& e) {
+      ASSERT_TRUE(e.HasLine()) << e.what();
+      EXPECT_EQ(e.LineNumber(), 701u);
+    }
+    EXPECT_EQ(ReadWholeFile(Path("dest.lst")), "the old list\r\n");
+    EXPECT_EQ(FileNames(), (std::vector<std::string>{"dest.lst", "source.lst"})) << "no temporary file is left";
+  }
+}
