@@ -1,6 +1,6 @@
 // Scans for the bytes that end a list line and the bytes that a comma-text item must quote. Every
 // byte of every list passes through them, so they test sixteen bytes at a time where the processor
-// has SSE2 (every x86-64) and eight at a time elsewhere.
+// has SSE2 (every x86-64) and eight at a time elsewhere (the 32-bit release build).
 #pragma once
 #include <bit>
 #include <cstddef>
@@ -8,12 +8,17 @@
 #include <cstring>
 #include <string_view>
 
-#ifdef __SSE2__
+// HALVEX_PORTABLE_SCANS forces the eight-byte scans, so that tests on x86-64 cover them too.
+#if defined(__SSE2__) && !defined(HALVEX_PORTABLE_SCANS)
+#define HALVEX_SSE2_SCANS 1
 #include <emmintrin.h>
 #endif
 
 namespace halvex {
 namespace byte_scan {
+
+// A byte that none of the scans below looks for, to fill out a short text to sixteen bytes.
+inline constexpr char kFiller = 'A';
 
 // The first byte at or after `from` for which `isHit` holds, or `n`; `block16` gives a bit per byte
 // of the sixteen at a pointer, `swar8` a high bit per byte of eight (where the lowest flagged byte
@@ -21,17 +26,26 @@ namespace byte_scan {
 template <class Block16, class Swar8, class IsHit>
 inline std::size_t Find(const char* text, std::size_t from, std::size_t n, Block16 block16, Swar8 swar8, IsHit isHit) {
   std::size_t i = from;
-#ifdef __SSE2__
+#ifdef HALVEX_SSE2_SCANS
+  (void)swar8, (void)isHit;
   for (; i + 16 <= n; i += 16)
     if (const unsigned hits = block16(text + i)) return i + static_cast<std::size_t>(std::countr_zero(hits));
-  if (i < n && n >= 16) {
+  if (i == n) return n;
+  const std::size_t rest = n - i;
+  unsigned hits;
+  if (n >= 16) {
     // The last sixteen bytes of the text, with the ones already passed shifted out.
-    const unsigned hits = block16(text + n - 16) >> (16 - (n - i));
-    return hits ? i + static_cast<std::size_t>(std::countr_zero(hits)) : n;
+    hits = block16(text + n - 16) >> (16 - rest);
+  } else {
+    // A text shorter than sixteen bytes is copied out rather than read beyond its end.
+    char block[16];
+    std::memset(block, kFiller, sizeof block);
+    std::memcpy(block, text + i, rest);
+    hits = block16(block);
   }
+  return hits ? i + static_cast<std::size_t>(std::countr_zero(hits)) : n;
 #else
   (void)block16;
-#endif
   while (i + 8 <= n) {
     std::uint64_t x;
     std::memcpy(&x, text + i, 8);
@@ -44,6 +58,7 @@ inline std::size_t Find(const char* text, std::size_t from, std::size_t n, Block
   for (; i < n; ++i)
     if (isHit(static_cast<unsigned char>(text[i]))) return i;
   return n;
+#endif
 }
 
 inline constexpr std::uint64_t kOnes = 0x0101010101010101ull;
@@ -52,7 +67,7 @@ inline constexpr std::uint64_t kHighs = 0x8080808080808080ull;
 inline std::uint64_t Below(std::uint64_t x, std::uint64_t limit) { return (x - kOnes * limit) & ~x & kHighs; }
 inline std::uint64_t Equal(std::uint64_t x, unsigned char c) { return Below(x ^ (kOnes * c), 1); }
 
-#ifdef __SSE2__
+#ifdef HALVEX_SSE2_SCANS
 inline __m128i Load16(const char* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
 inline __m128i Is(__m128i x, char c) { return _mm_cmpeq_epi8(x, _mm_set1_epi8(c)); }
 #endif
@@ -67,7 +82,7 @@ inline std::size_t FindCommaTextSpecial(const char* text, std::size_t from, std:
   using namespace byte_scan;
   return Find(
       text, from, n,
-#ifdef __SSE2__
+#ifdef HALVEX_SSE2_SCANS
       [](const char* p) {
         const __m128i x = Load16(p);
         const __m128i upTo32 = _mm_cmpeq_epi8(_mm_min_epu8(x, _mm_set1_epi8(32)), x);
@@ -88,7 +103,7 @@ inline std::size_t FindLineEnd(std::string_view text, std::size_t from) {
   using namespace byte_scan;
   return Find(
       text.data(), from, text.size(),
-#ifdef __SSE2__
+#ifdef HALVEX_SSE2_SCANS
       [](const char* p) {
         const __m128i x = Load16(p);
         return static_cast<unsigned>(
