@@ -20,23 +20,36 @@ std::uint64_t SplitMix64(std::uint64_t& state) {
   return x ^ (x >> 31);
 }
 
-std::uint32_t DrawNumber() {
+std::size_t DigitCount(std::uint32_t number) {
+  std::size_t count = 1;
+  while (number >= 10) number /= 10, ++count;
+  return count;
+}
+
+}  // namespace
+
+std::uint32_t DrawScrambleNumber() {
   const std::uint64_t span = kScrambleNumberMax - kScrambleNumberMin + 1;
   thread_local std::uint64_t state = ClockSeed();
   return static_cast<std::uint32_t>(kScrambleNumberMin + SplitMix64(state) % span);
 }
 
-}  // namespace
+std::size_t ScrambledLength(std::size_t plainLength, std::size_t passwordLength, std::uint32_t number) {
+  return 1 + DigitCount(number) + passwordLength + plainLength;
+}
 
 void ScrambleWithNumber(std::string_view plain, std::string_view password, std::uint32_t number, std::string& result) {
   if (password.empty()) {
     result.assign(kEmptyPasswordError);
     return;
   }
+  result.resize(ScrambledLength(plain.size(), password.size(), number));
+  WriteScrambled(result.data(), plain, password, number);
+}
+
+char* WriteScrambled(char* const out, std::string_view plain, std::string_view password, std::uint32_t number) {
   char digits[10];
   const std::size_t digitCount = static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, number).ptr - digits);
-  result.resize(1 + digitCount + password.size() + plain.size());
-  char* const out = result.data();
   out[0] = static_cast<char>('0' + digitCount % 10);
   char* const key = out + 1;
   std::memcpy(key, digits, digitCount);
@@ -51,6 +64,7 @@ void ScrambleWithNumber(std::string_view plain, std::string_view password, std::
     for (std::size_t j = 0; j < n; ++j)
       body[start + j] = static_cast<char>(static_cast<unsigned char>(plain[start + j]) + static_cast<unsigned char>(key[j]));
   }
+  return body + plain.size();
 }
 
 std::string ScrambleWithNumber(std::string_view plain, std::string_view password, std::uint32_t number) {
@@ -64,7 +78,7 @@ void Scramble(std::string_view plain, std::string_view password, std::string& ou
     out.assign(kEmptyPasswordError);
     return;
   }
-  ScrambleWithNumber(plain, password, DrawNumber(), out);
+  ScrambleWithNumber(plain, password, DrawScrambleNumber(), out);
 }
 
 std::string Scramble(std::string_view plain, std::string_view password) {

@@ -31,6 +31,14 @@ std::string ScrambleWithNumber(std::string_view plain, std::string_view password
 void Scramble(std::string_view plain, std::string_view password, std::string& out);
 void ScrambleWithNumber(std::string_view plain, std::string_view password, std::uint32_t number, std::string& out);
 
+// The number Scramble mixes in, from a generator that each thread seeds once from the clock.
+std::uint32_t DrawScrambleNumber();
+
+// For writers that place the scrambled text themselves: its length under a non-empty password,
+// and the text written at `out` (ScrambledLength bytes), giving its end.
+std::size_t ScrambledLength(std::size_t plainLength, std::size_t passwordLength, std::uint32_t number);
+char* WriteScrambled(char* out, std::string_view plain, std::string_view password, std::uint32_t number);
+
 // The plain text, or kIncorrectPasswordError or kStringCorruptedError. Never throws.
 std::string Unscramble(std::string_view scrambled, std::string_view password);
 

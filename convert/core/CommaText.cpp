@@ -50,42 +50,51 @@ bool NeedsQuotes(std::string_view item) {
   return false;
 }
 
-// Appends the item in quotes, doubling its quotes; whole runs of plain bytes are copied at once.
-void AppendQuoted(std::string& out, std::string_view item, const LeadByteTable& lead) {
-  out += '"';
-  std::size_t start = 0;
-  if (!HasLeadBytes()) {
-    for (std::size_t q; (q = item.find('"', start)) != std::string_view::npos; start = q + 1) {
-      out.append(item.substr(start, q + 1 - start));
-      out += '"';
-    }
-    out.append(item.substr(start));
-    out += '"';
-    return;
-  }
-  for (std::size_t i = 0; i < item.size(); ++i) {
-    const auto c = static_cast<unsigned char>(item[i]);
-    if (lead[c]) {
-      if (i + 1 < item.size()) ++i;
-    } else if (c == '"') {
-      out.append(item.substr(start, i + 1 - start));
-      out += '"';
-      start = i + 1;
-    }
-  }
-  out.append(item.substr(start));
-  out += '"';
+// Copies `text` to `out` and gives the end.
+char* Copy(char* out, std::string_view text) {
+  std::memcpy(out, text.data(), text.size());
+  return out + text.size();
 }
 
 }  // namespace
 
+char* WriteCommaTextItem(char* out, std::string_view item) {
+  if (!NeedsQuotes(item)) return Copy(out, item);
+  // In quotes, with each quote doubled; whole runs of plain bytes are copied at once.
+  *out++ = '"';
+  std::size_t start = 0;
+  if (!HasLeadBytes()) {
+    for (const char* quote; (quote = static_cast<const char*>(std::memchr(item.data() + start, '"', item.size() - start)));) {
+      const std::size_t q = static_cast<std::size_t>(quote - item.data());
+      out = Copy(out, item.substr(start, q + 1 - start));
+      *out++ = '"';
+      start = q + 1;
+    }
+  } else {
+    const LeadByteTable& lead = AnsiLeadBytes();
+    for (std::size_t i = 0; i < item.size(); ++i) {
+      const auto c = static_cast<unsigned char>(item[i]);
+      if (lead[c]) {
+        if (i + 1 < item.size()) ++i;
+      } else if (c == '"') {
+        out = Copy(out, item.substr(start, i + 1 - start));
+        *out++ = '"';
+        start = i + 1;
+      }
+    }
+  }
+  out = Copy(out, item.substr(start));
+  *out++ = '"';
+  return out;
+}
+
 void CommaTextWriter::Item(std::string_view item) {
-  if (!first_) line_ += ',';
+  const std::size_t size = line_.size();
+  line_.resize(size + 1 + MaxWrittenItemSize(item.size()));
+  char* out = line_.data() + size;
+  if (!first_) *out++ = ',';
   first_ = false;
-  if (NeedsQuotes(item))
-    AppendQuoted(line_, item, AnsiLeadBytes());
-  else
-    line_ += item;
+  line_.resize(static_cast<std::size_t>(WriteCommaTextItem(out, item) - line_.data()));
 }
 
 std::string JoinCommaText(const std::vector<std::string>& items) {

@@ -10,6 +10,14 @@ namespace halvex {
 // with its double quotes doubled. One empty item gives "" and no items the empty text.
 std::string JoinCommaText(const std::vector<std::string>& items);
 
+// The most bytes an item takes once written: every byte a doubled quote, and the two quotes.
+constexpr std::size_t MaxWrittenItemSize(std::size_t itemSize) { return 2 * itemSize + 2; }
+
+// Writes `item` at `out`, which has room for MaxWrittenItemSize(item.size()) bytes, quoted as
+// JoinCommaText quotes it; gives the end of what was written. For writers that size a whole line
+// at once.
+char* WriteCommaTextItem(char* out, std::string_view item);
+
 // Appends items one by one to a line with the quoting rules of JoinCommaText, so that a writer of
 // many lines builds each one in place without a list of items. (A line of exactly one empty item
 // is the one case it cannot know of; JoinCommaText handles it.)

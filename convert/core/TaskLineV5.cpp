@@ -1,4 +1,5 @@
-// The version 5 line: 28 items, appended one by one to the line with the comma-text quoting rules.
+// The version 5 line: 28 items written in place, with the comma-text quoting rules, into a line
+// sized once for the worst case.
 #include "TaskLineV5.h"
 
 #include "BoolWords.h"
@@ -44,38 +45,54 @@ void SetFieldsNewInVersion5(TBackUp5& d) {
 }
 
 void AppendV5Line(const TBackUp5& r, std::string_view fieldKey, char decimalSeparator, std::string& buffer) {
-  CommaTextWriter out(buffer);
-  // Words and whole numbers never need quotes; a real number does only when its separator does.
-  char number[32];
-  auto real = [&](double value) {
-    const std::size_t n = FormatRealNumber(number, value, decimalSeparator);
-    out.Item(std::string_view(number, n));
+  // Field 23 is scrambled first, into a block of its own; an empty key (which gives an error text)
+  // or a very long one goes through a string instead.
+  char block[256];
+  std::string blockTooSmall;
+  std::string_view scrambled;
+  const std::uint32_t scrambleNumber = DrawScrambleNumber();
+  if (const std::size_t length = ScrambledLength(r.Text23.size(), fieldKey.size(), scrambleNumber);
+      !fieldKey.empty() && length <= sizeof block) {
+    scrambled = std::string_view(block, static_cast<std::size_t>(WriteScrambled(block, r.Text23, fieldKey, scrambleNumber) - block));
+  } else {
+    ScrambleWithNumber(r.Text23, fieldKey, scrambleNumber, blockTooSmall);
+    scrambled = blockTooSmall;
+  }
+
+  // The line is sized once for the worst case and written in place: 28 commas, 9 words of at most
+  // 8 bytes, 5 whole numbers, 2 real numbers (quoted when the separator must be), and the texts.
+  constexpr std::size_t kFixedBound = 28 + 9 * 8 + 5 * kNumberTextMax + 2 * MaxWrittenItemSize(kNumberTextMax);
+  std::size_t bound = kFixedBound + MaxWrittenItemSize(scrambled.size());
+  for (const std::string* text : {&r.Text1, &r.Text2, &r.Text3, &r.Text11, &r.Text16, &r.Text17, &r.Id, &r.Text20, &r.Text22, &r.Text24})
+    bound += MaxWrittenItemSize(text->size());
+  const std::size_t start = buffer.size();
+  buffer.resize(start + bound);
+  char* out = buffer.data() + start;
+
+  bool first = true;
+  auto item = [&](std::string_view value) {
+    if (!first) *out++ = ',';
+    first = false;
+    out = WriteCommaTextItem(out, value);
   };
+  char number[kNumberTextMax];
+  auto real = [&](double value) { item(std::string_view(number, FormatRealNumber(number, value, decimalSeparator))); };
+  auto whole = [&](std::int64_t value) { item(std::string_view(number, FormatWholeNumber(number, value))); };
   // A list is cut into lines at CR, LF and NUL when it is loaded, and a NUL ends the whole list:
   // a text holding one (an old line can unscramble to any byte) would split its task in two or
   // lose every task after it. Such bytes are written as blanks.
-  std::string safe;
   auto text = [&](const std::string& value) {
-    if (FindLineEnd(value, 0) == value.size()) {
-      out.Item(value);
-      return;
-    }
-    safe = value;
+    if (FindLineEnd(value, 0) == value.size()) return item(value);
+    std::string safe = value;
     for (char& c : safe)
-      if (c == '\r' || c == '\n' || c == '\0') c = ' ';
-    out.Item(safe);
+      if (IsLineEnd(static_cast<unsigned char>(c))) c = ' ';
+    item(safe);
   };
-  auto whole = [&](std::int64_t value) { out.PlainItem(std::string_view(number, FormatWholeNumber(number, value))); };
   text(r.Text1);
   text(r.Text2);
   text(r.Text3);
-  out.PlainItem(KindWord(r.ScheduleKind));
-  out.PlainItem(BoolToWord(r.Flag5));
-  out.PlainItem(BoolToWord(r.Flag6));
-  out.PlainItem(BoolToWord(r.Flag7));
-  out.PlainItem(BoolToWord(r.Flag8));
-  out.PlainItem(BoolToWord(r.Flag9));
-  out.PlainItem(BoolToWord(r.Flag10));
+  item(KindWord(r.ScheduleKind));
+  for (const bool flag : {r.Flag5, r.Flag6, r.Flag7, r.Flag8, r.Flag9, r.Flag10}) item(BoolToWord(flag));
   text(r.Text11);
   real(r.DateTime);
   whole(r.Byte13);
@@ -84,18 +101,17 @@ void AppendV5Line(const TBackUp5& r, std::string_view fieldKey, char decimalSepa
   text(r.Text16);
   text(r.Text17);
   text(r.Id);
-  out.PlainItem(BoolToWord(r.Flag19));
+  item(BoolToWord(r.Flag19));
   text(r.Text20);
   whole(r.Number21);
   text(r.Text22);
-  std::string scrambled;
-  Scramble(r.Text23, fieldKey, scrambled);
-  out.Item(scrambled);
+  item(scrambled);
   text(r.Text24);
-  out.PlainItem(BoolToWord(r.Flag25));
+  item(BoolToWord(r.Flag25));
   whole(r.Number26);
   real(r.Float27);
   whole(r.Byte28);
+  buffer.resize(static_cast<std::size_t>(out - buffer.data()));
 }
 
 void FormatV5Line(const TBackUp5& record, std::string_view fieldKey, char decimalSeparator, std::string& line) {

@@ -114,3 +114,21 @@ TEST(TaskLineV5, LineBreaksAndNulInTextsAreWrittenAsBlanks) {
   EXPECT_EQ(items[10], "two  lines");
   EXPECT_EQ(items[16], "x y");
 }
+
+TEST(TaskLineV5, Field23UnderShortLongAndEmptyKeys) {
+  const std::string longKey(300, 'k'), longText(1000, '"');
+  struct Case {
+    std::string key, text23;
+  } cases[] = {{std::string(kDefaultFieldKey), "secret"}, {longKey, "secret"}, {std::string(kDefaultFieldKey), longText}, {"", "x"}};
+  for (const Case& c : cases) {
+    TBackUp5 r;
+    r.Text23 = c.text23;
+    const auto items = SplitCommaText(FormatV5Line(r, c.key, '.'));
+    ASSERT_EQ(items.size(), 28u) << "key of " << c.key.size() << " bytes";
+    if (c.key.empty())
+      EXPECT_EQ(items[22], kEmptyPasswordError) << "an empty key gives the scrambler's error text";
+    else
+      EXPECT_EQ(Unscramble(items[22], c.key), c.text23) << "key of " << c.key.size() << " bytes, text of " << c.text23.size();
+    EXPECT_EQ(items[27], "0") << "the items after field 23 are in place";
+  }
+}
