@@ -17,33 +17,60 @@
 namespace halvex {
 namespace byte_scan {
 
-// A byte that none of the scans below looks for, to fill out a short text to sixteen bytes.
-inline constexpr char kFiller = 'A';
+inline constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+inline constexpr std::uint64_t kHighs = 0x8080808080808080ull;
+// A high bit in each byte below `limit`; exact for the lowest such byte only (a borrow runs upwards).
+inline std::uint64_t Below(std::uint64_t x, std::uint64_t limit) { return (x - kOnes * limit) & ~x & kHighs; }
+inline std::uint64_t Equal(std::uint64_t x, unsigned char c) { return Below(x ^ (kOnes * c), 1); }
+
+#ifdef HALVEX_SSE2_SCANS
+inline __m128i Load16(const char* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+inline long long Load8(const char* p) {
+  long long x;
+  std::memcpy(&x, p, 8);
+  return x;
+}
+inline int Load4(const char* p) {
+  int x;
+  std::memcpy(&x, p, 4);
+  return x;
+}
+inline __m128i Is(__m128i x, char c) { return _mm_cmpeq_epi8(x, _mm_set1_epi8(c)); }
+#endif
 
 // The first byte at or after `from` for which `isHit` holds, or `n`; `block16` gives a bit per byte
-// of the sixteen at a pointer, `swar8` a high bit per byte of eight (where the lowest flagged byte
-// is a true hit and higher ones need `isHit` to confirm).
+// of sixteen bytes in a register, `swar8` a high bit per byte of eight (where the lowest flagged
+// byte is a true hit and higher ones need `isHit` to confirm).
 template <class Block16, class Swar8, class IsHit>
 inline std::size_t Find(const char* text, std::size_t from, std::size_t n, Block16 block16, Swar8 swar8, IsHit isHit) {
   std::size_t i = from;
 #ifdef HALVEX_SSE2_SCANS
-  (void)swar8, (void)isHit;
+  (void)swar8;
+  auto at = [&](unsigned hits, std::size_t base) { return base + static_cast<std::size_t>(std::countr_zero(hits)); };
   for (; i + 16 <= n; i += 16)
-    if (const unsigned hits = block16(text + i)) return i + static_cast<std::size_t>(std::countr_zero(hits));
-  if (i == n) return n;
+    if (const unsigned hits = block16(Load16(text + i))) return at(hits, i);
   const std::size_t rest = n - i;
-  unsigned hits;
+  if (rest == 0) return n;
   if (n >= 16) {
     // The last sixteen bytes of the text, with the ones already passed shifted out.
-    hits = block16(text + n - 16) >> (16 - rest);
-  } else {
-    // A text shorter than sixteen bytes is copied out rather than read beyond its end.
-    char block[16];
-    std::memset(block, kFiller, sizeof block);
-    std::memcpy(block, text + i, rest);
-    hits = block16(block);
+    const unsigned hits = block16(Load16(text + n - 16)) >> (16 - rest);
+    return hits ? at(hits, i) : n;
   }
-  return hits ? i + static_cast<std::size_t>(std::countr_zero(hits)) : n;
+  // A short rest is read as two overlapping halves, its first and its last eight (or four) bytes,
+  // so that nothing beyond the text is read and no byte goes through memory twice.
+  if (rest >= 8) {
+    const unsigned hits = block16(_mm_set_epi64x(Load8(text + n - 8), Load8(text + i)));
+    if (hits & 0xFF) return at(hits & 0xFF, i);
+    return hits ? at(hits >> 8, n - 8) : n;
+  }
+  if (rest >= 4) {
+    const unsigned hits = block16(_mm_set_epi32(0, 0, Load4(text + n - 4), Load4(text + i))) & 0xFF;
+    if (hits & 0xF) return at(hits & 0xF, i);
+    return hits ? at(hits >> 4, n - 4) : n;
+  }
+  for (; i < n; ++i)
+    if (isHit(static_cast<unsigned char>(text[i]))) return i;
+  return n;
 #else
   (void)block16;
   while (i + 8 <= n) {
@@ -61,17 +88,6 @@ inline std::size_t Find(const char* text, std::size_t from, std::size_t n, Block
 #endif
 }
 
-inline constexpr std::uint64_t kOnes = 0x0101010101010101ull;
-inline constexpr std::uint64_t kHighs = 0x8080808080808080ull;
-// A high bit in each byte below `limit`; exact for the lowest such byte only (a borrow runs upwards).
-inline std::uint64_t Below(std::uint64_t x, std::uint64_t limit) { return (x - kOnes * limit) & ~x & kHighs; }
-inline std::uint64_t Equal(std::uint64_t x, unsigned char c) { return Below(x ^ (kOnes * c), 1); }
-
-#ifdef HALVEX_SSE2_SCANS
-inline __m128i Load16(const char* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
-inline __m128i Is(__m128i x, char c) { return _mm_cmpeq_epi8(x, _mm_set1_epi8(c)); }
-#endif
-
 }  // namespace byte_scan
 
 // True for a byte 1 to 32, a double quote or a comma: the bytes that make a comma-text item quoted.
@@ -83,8 +99,7 @@ inline std::size_t FindCommaTextSpecial(const char* text, std::size_t from, std:
   return Find(
       text, from, n,
 #ifdef HALVEX_SSE2_SCANS
-      [](const char* p) {
-        const __m128i x = Load16(p);
+      [](__m128i x) {
         const __m128i upTo32 = _mm_cmpeq_epi8(_mm_min_epu8(x, _mm_set1_epi8(32)), x);
         const __m128i blank = _mm_andnot_si128(_mm_cmpeq_epi8(x, _mm_setzero_si128()), upTo32);
         return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(blank, _mm_or_si128(Is(x, '"'), Is(x, ',')))));
@@ -104,8 +119,7 @@ inline std::size_t FindLineEnd(std::string_view text, std::size_t from) {
   return Find(
       text.data(), from, text.size(),
 #ifdef HALVEX_SSE2_SCANS
-      [](const char* p) {
-        const __m128i x = Load16(p);
+      [](__m128i x) {
         return static_cast<unsigned>(
             _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(Is(x, '\r'), Is(x, '\n')), _mm_cmpeq_epi8(x, _mm_setzero_si128()))));
       },
