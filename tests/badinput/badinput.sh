@@ -193,6 +193,28 @@ row_version3_line_decoding_to_a_nul_byte() {
   }
 }
 
+# Output that never arrives is a failure, not a silent success.
+row_detect_into_a_full_standard_output() {
+  cp "$here/v4-good.line" "$src"
+  args=(--detect "$src")
+  runas=(sh -c 'exec "$0" "$@" >/dev/full')
+  [ -c /dev/full ] || skip="this machine has no /dev/full"
+  want=$kFailed msg="lstconv: Stream write error on standard output"
+}
+
+# No writing thread can start (its stack cannot be mapped): each file says so, and the batch goes on.
+row_writing_thread_cannot_start() {
+  cp "$here/v4-good.line" "$src"
+  cp "$here/v4-good.line" "$case_dir/second.lst"
+  mkdir "$case_dir/out"
+  dest=$case_dir/out/list.lst
+  args=(--out-dir "$case_dir/out" "$src" "$case_dir/second.lst")
+  runas=(prlimit --stack=1099511627776 --)
+  command -v prlimit >/dev/null || skip="prlimit is not installed"
+  [ "$(cat /proc/sys/vm/overcommit_memory 2>/dev/null)" != 1 ] || skip="memory is overcommitted without limit here, so a huge stack maps"
+  want=$kFailed msg="lstconv: $(re "$case_dir/second.lst"): Cannot start writing \"$(re "$case_dir/out/second.lst")\""
+}
+
 # --- the runner ----------------------------------------------------------------------------------
 
 passed=0 failed=0 skipped=0
