@@ -8,6 +8,8 @@
 
 #ifdef _WIN32
 #include <windows.h>
+// after windows.h
+#include <sddl.h>
 #else
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -111,9 +113,41 @@ TEST_F(FileIoTest, AReplacedFileKeepsItsModeOwnerAndAttributes) {
   const std::string path = Path("list.lst");
   Put(path, "old");
 #ifdef _WIN32
+  // Hidden, and a protected DACL that lets in only this user and the system, unlike a new file.
   ASSERT_TRUE(SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_HIDDEN));
+  HANDLE token = nullptr;
+  ASSERT_TRUE(OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token));
+  alignas(TOKEN_USER) char user[256];
+  DWORD size = 0;
+  const bool known = GetTokenInformation(token, TokenUser, user, sizeof user, &size);
+  CloseHandle(token);
+  char* sid = nullptr;
+  ASSERT_TRUE(known && ConvertSidToStringSidA(reinterpret_cast<TOKEN_USER*>(user)->User.Sid, &sid));
+  const std::string sddl = std::string("D:P(A;;FA;;;SY)(A;;FA;;;") + sid + ")";
+  LocalFree(sid);
+  PSECURITY_DESCRIPTOR readOnly = nullptr;
+  ASSERT_TRUE(ConvertStringSecurityDescriptorToSecurityDescriptorA(sddl.c_str(), SDDL_REVISION_1, &readOnly, nullptr));
+  ASSERT_TRUE(SetFileSecurityA(path.c_str(), DACL_SECURITY_INFORMATION, readOnly));
+  LocalFree(readOnly);
+  auto dacl = [](const std::string& file) {
+    char descriptor[4096];
+    DWORD size = 0;
+    char* text = nullptr;
+    if (!GetFileSecurityA(file.c_str(), DACL_SECURITY_INFORMATION, descriptor, sizeof descriptor, &size) ||
+        !ConvertSecurityDescriptorToStringSecurityDescriptorA(descriptor, SDDL_REVISION_1, DACL_SECURITY_INFORMATION,
+                                                              &text, nullptr))
+      return std::string("unreadable");
+    const std::string result = text;
+    LocalFree(text);
+    return result;
+  };
+  Put(Path("fresh.lst"), "");
+  const std::string fresh = dacl(Path("fresh.lst")), before = dacl(path);
+  fs::remove(Path("fresh.lst"));
+  ASSERT_NE(before, fresh) << "the DACL set is that of any new file";
   WriteFileAtomically(path, "new");
   EXPECT_EQ(GetFileAttributesA(path.c_str()) & FILE_ATTRIBUTE_HIDDEN, DWORD{FILE_ATTRIBUTE_HIDDEN});
+  EXPECT_EQ(dacl(path), before);
 #else
   ASSERT_EQ(chmod(path.c_str(), 0640), 0);
   const bool root = geteuid() == 0;
