@@ -193,6 +193,15 @@ row_version3_line_decoding_to_a_nul_byte() {
   }
 }
 
+# A device as DEST (here a private copy of /dev/null) is written into, never replaced by a file.
+row_character_device_as_destination() {
+  cp "$here/v4-good.line" "$src"
+  dest=$case_dir/null
+  mknod "$dest" c 1 3 2>/dev/null || skip="this machine does not allow mknod (needs root or CAP_MKNOD)"
+  want=$kConverted msg=""
+  after() { [ -c "$dest" ] || problem "the character device was replaced by a $(stat -c %F "$dest")"; }
+}
+
 # Output that never arrives is a failure, not a silent success.
 row_detect_into_a_full_standard_output() {
   cp "$here/v4-good.line" "$src"
