@@ -36,8 +36,9 @@ struct StageExpected {
   long long ms;
 };
 
-// The stages match in text and order, each lasting its time within `toleranceMs`. The pauses differ
-// by 2000 ms at least, so the default still tells them apart on a busy shared machine.
+// The stages match in text and order, each lasting its time within `toleranceMs` (later by a fixed
+// slack under an emulated CPU). The pauses differ by 2000 ms at least, so the default still tells
+// them apart on a busy shared machine.
 ::testing::AssertionResult StagesMatch(const std::vector<StageExpected>& expected, const SetupRunResult& run,
                                        long long toleranceMs = 1000);
 
