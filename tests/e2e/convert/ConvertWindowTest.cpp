@@ -77,6 +77,26 @@ TEST(ConvertWindow, AboutShowsTheConverterAndItsMakerInAPlainBox) {
   app.Close();
 }
 
+// The program's one entry on the task bar and in Alt+Tab carries the application title, and its
+// Minimize, Restore and Close act on the window.
+TEST(ConvertWindow, TheProgramIsListedUnderTheApplicationTitle) {
+  ConvertApp app = ConvertApp::Launch(FreshFolder("task bar"));
+  HWND window = app.Window();
+  Settle(window);
+  const std::vector<HWND> entries = TaskBarWindows(app.ProcessId());
+  ASSERT_EQ(entries.size(), 1u) << "the program should have exactly one task-bar entry";
+  HWND entry = entries[0];
+  EXPECT_EQ(StoredTextOf(entry), "Halvex Convert") << "the text of the program's task-bar entry";
+  EXPECT_EQ(StoredTextOf(window), "Convert utility") << "the window keeps its own caption";
+
+  PostMessageA(entry, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(window); }, 5000)) << "Minimize on the entry hides the window";
+  PostMessageA(entry, WM_SYSCOMMAND, SC_RESTORE, 0);
+  EXPECT_TRUE(WaitUntil([&] { return IsWindowVisible(window); }, 5000)) << "Restore on the entry shows it again";
+  app.Close(entry);
+  EXPECT_FALSE(IsWindow(entry)) << "the entry should be gone with the program";
+}
+
 // The control that has the keyboard focus in the program's window.
 HWND FocusOf(HWND window) {
   Settle(window);
@@ -105,6 +125,27 @@ TEST(ConvertAlone, TabWalksTheButtonsInTabOrderAndEnterPressesTheFocusedOne) {
   PressKey(app.Window(), VK_RETURN);
   EXPECT_EQ(app.AnswerBox().text, "Halvex Backup list converter. Copyright (C) 2026 Halvex Software")
       << "Enter on the focused b_About should show the About box";
+  app.Close();
+}
+
+TEST(ConvertAlone, ChoosingTheProgramsEntryBringsUpTheWindowOrItsOpenBox) {
+  ConvertApp app = ConvertApp::Launch(FreshFolder("entry activation"));
+  HWND window = app.Window();
+  Settle(window);
+  const std::vector<HWND> entries = TaskBarWindows(app.ProcessId());
+  ASSERT_EQ(entries.size(), 1u) << "the program should have exactly one task-bar entry";
+  SetForegroundWindow(entries[0]);
+  EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == window; }, 5000))
+      << "choosing the entry should activate the window, not the entry's own empty window";
+
+  app.Press("b_About");
+  const auto box = WaitForMessageBox(app.ProcessId(), 10000, window);
+  ASSERT_TRUE(box) << "the About box did not show";
+  SetForegroundWindow(window);
+  SetForegroundWindow(entries[0]);
+  EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == box->window; }, 5000))
+      << "with a message box open, choosing the entry should activate the box";
+  ASSERT_TRUE(AnswerMessageBox(*box));
   app.Close();
 }
 
