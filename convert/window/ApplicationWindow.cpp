@@ -1,5 +1,5 @@
-// The application window: activation passed on to the main window, minimising and restoring the
-// owned windows with it, and the entry's Close closing the main window.
+// The application window: activation passed on to the main window and the entry's Close closing it.
+// Minimising the entry hides the windows it owns, and restoring shows them again, by themselves.
 #include "ApplicationWindow.h"
 
 #include <stdexcept>
@@ -81,11 +81,6 @@ LRESULT TApplicationWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lP
           return 0;
         }
       break;
-    case WM_SIZE:
-      // The owned windows go and come back with the entry.
-      if (wParam == SIZE_MINIMIZED) ShowOwnedPopups(handle_, FALSE);
-      if (wParam == SIZE_RESTORED) ShowOwnedPopups(handle_, TRUE);
-      return 0;
     case WM_CLOSE:
       // Close on the entry closes the program as the main window's own Close does.
       if (main_ && IsWindow(main_)) PostMessageA(main_, WM_CLOSE, 0, 0);

@@ -128,22 +128,53 @@ TEST(ConvertAlone, TabWalksTheButtonsInTabOrderAndEnterPressesTheFocusedOne) {
   app.Close();
 }
 
+// A window of the test's own that holds the foreground, so that a later change of it can be waited for.
+class ForegroundHolder {
+ public:
+  ForegroundHolder()
+      : window_(CreateWindowExA(0, "Static", "holder", WS_POPUP | WS_VISIBLE, 0, 0, 40, 40, nullptr, nullptr, nullptr,
+                                nullptr)) {}
+  ~ForegroundHolder() { DestroyWindow(window_); }
+  ForegroundHolder(const ForegroundHolder&) = delete;
+  ForegroundHolder& operator=(const ForegroundHolder&) = delete;
+  bool Take() {
+    SetForegroundWindow(window_);
+    return WaitFor([&] { return GetForegroundWindow() == window_; });
+  }
+  // Polls, handling the messages that a change of the foreground sends to this thread.
+  template <class Condition>
+  static bool WaitFor(Condition&& condition) {
+    return WaitUntil(
+        [&] {
+          MSG message;
+          while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+          return condition();
+        },
+        5000);
+  }
+
+ private:
+  HWND window_;
+};
+
 TEST(ConvertAlone, ChoosingTheProgramsEntryBringsUpTheWindowOrItsOpenBox) {
   ConvertApp app = ConvertApp::Launch(FreshFolder("entry activation"));
   HWND window = app.Window();
   Settle(window);
   const std::vector<HWND> entries = TaskBarWindows(app.ProcessId());
   ASSERT_EQ(entries.size(), 1u) << "the program should have exactly one task-bar entry";
+  ForegroundHolder holder;
+  ASSERT_TRUE(holder.Take()) << "the test could not take the foreground";
   SetForegroundWindow(entries[0]);
-  EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == window; }, 5000))
+  EXPECT_TRUE(holder.WaitFor([&] { return GetForegroundWindow() == window; }))
       << "choosing the entry should activate the window, not the entry's own empty window";
 
   app.Press("b_About");
   const auto box = WaitForMessageBox(app.ProcessId(), 10000, window);
   ASSERT_TRUE(box) << "the About box did not show";
-  SetForegroundWindow(window);
+  ASSERT_TRUE(holder.Take()) << "the test could not take the foreground";
   SetForegroundWindow(entries[0]);
-  EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == box->window; }, 5000))
+  EXPECT_TRUE(holder.WaitFor([&] { return GetForegroundWindow() == box->window; }))
       << "with a message box open, choosing the entry should activate the box";
   ASSERT_TRUE(AnswerMessageBox(*box));
   app.Close();
