@@ -65,7 +65,8 @@ LRESULT CALLBACK TApplicationWindow::WindowProc(HWND window, UINT message, WPARA
 }
 
 HWND TApplicationWindow::ForegroundTarget() const {
-  if (!main_ || !IsWindow(main_)) return nullptr;
+  // Hidden: minimised with the entry, or on its way out as the program closes.
+  if (!main_ || !IsWindow(main_) || !IsWindowVisible(main_)) return nullptr;
   PopupSearch search{main_, nullptr};
   EnumThreadWindows(GetCurrentThreadId(), FindOwnedPopup, reinterpret_cast<LPARAM>(&search));
   return search.found ? search.found : main_;
