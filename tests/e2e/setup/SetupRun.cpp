@@ -45,6 +45,7 @@ SetupRunResult RunSetup(const std::string& exe, const std::string& arguments, in
   GetWindowRect(window, &result.windowRect);
   result.style = GetWindowLongA(window, GWL_STYLE);
   result.caption = StoredTextOf(window);
+  for (HWND entry : TaskBarWindows(process.Id())) result.taskBarTitles.push_back(StoredTextOf(entry));
 
   const auto start = std::chrono::steady_clock::now();
   const auto since = [&] {
@@ -92,7 +93,8 @@ long long EmulationSlackMs() {
   };
   for (std::size_t i = 0; i < expected.size(); ++i) {
     if (i >= run.stages.size())
-      return fail("stage " + std::to_string(i + 1) + ": expected \"" + expected[i].text + "\", but the window had closed");
+      return fail("stage " + std::to_string(i + 1) + ": expected \"" + expected[i].text +
+                  "\", but the window had closed");
     const StageSeen& seen = run.stages[i];
     if (seen.text != expected[i].text)
       return fail("stage " + std::to_string(i + 1) + ": expected \"" + expected[i].text + "\", saw \"" + seen.text +
