@@ -298,6 +298,8 @@ void AtomicFileWriter::Commit() {
   if (rename(impl_->temporary.c_str(), impl_->destination.c_str()) != 0)
     Fail("Cannot create file", impl_->destination, errno);
   impl_->committed = true;
+  if (impl_->pending) ForgetPending();  // the name is the destination's now
+  impl_->pending = false;
 }
 
 }  // namespace halvex
