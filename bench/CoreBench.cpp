@@ -139,7 +139,7 @@ void BM_FormatV5Line(benchmark::State& state) {
 BENCHMARK(BM_FormatV5Line);
 
 void BM_ConvertLineV4(benchmark::State& state) {
-  ConversionRun run(4, ConvertKeys{}, LocaleValues{}, 2026);
+  ConversionRun run(ListVersion::kV4, ConvertKeys{}, LocaleValues{}, 2026);
   std::string line;
   for (auto _ : state) {
     run.ConvertLine(kV4Line, line);
@@ -150,7 +150,7 @@ void BM_ConvertLineV4(benchmark::State& state) {
 BENCHMARK(BM_ConvertLineV4);
 
 void BM_ConvertLineV3(benchmark::State& state) {
-  ConversionRun run(3, ConvertKeys{}, LocaleValues{}, 2026);
+  ConversionRun run(ListVersion::kV3, ConvertKeys{}, LocaleValues{}, 2026);
   const std::string stored = Scramble(kV3Plain, kDefaultListKey);
   std::string line;
   for (auto _ : state) {

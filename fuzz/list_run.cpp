@@ -57,9 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FuzzCheck(LoadInChunks(bytes) == lines, "loading in chunks gave other lines than loading at once");
 
   const ConvertKeys keys;
-  const std::uint8_t version = DetectVersion(lines, keys.listKey);
-  FuzzCheck(version == 0 || version == 3 || version == 4 || version == 5, "DetectVersion gave no known version");
-  if (version != 3 && version != 4) return 0;
+  const ListVersion version = DetectVersion(lines, keys.listKey);
+  if (!IsConvertible(version)) return 0;
 
   ConversionRun run(version, keys, LocaleValues{}, 2026);
   try {
@@ -72,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 "a converted line holds a NUL, CR or LF byte");
     }
   } catch (const ConvertError& e) {
-    FuzzCheck(version == 3, "a version 4 run failed, though version 4 lines never fail");
+    FuzzCheck(version == ListVersion::kV3, "a version 4 run failed, though version 4 lines never fail");
     FuzzCheck(e.HasLine() && e.LineIndex() < lines.size(), "a failed run names no line of the list");
     const std::string_view message = e.what();
     FuzzCheck(message == kDateTypeMismatchError || message == kDateOverflowError,

@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FuzzReadings(rest, locale, year);
 
   const ConvertKeys keys;
-  ConversionRun run(3, keys, locale, year);
+  ConversionRun run(ListVersion::kV3, keys, locale, year);
   std::string v5Line;
   while (!rest.empty()) {
     const std::size_t end = rest.find('\n');

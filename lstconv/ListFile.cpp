@@ -16,37 +16,30 @@ namespace {
 
 constexpr std::size_t kChunkSize = 1 << 18;
 
-// Feeds the whole file through `onLine` until the file ends, a NUL ends the text, or `stop`.
-template <class OnLine, class Stop>
-void ForEachLine(FileReader& reader, OnLine&& onLine, Stop&& stop) {
+// Feeds the whole file through `onLine` until the file ends, a NUL ends the text, or onLine returns
+// false; no line reaches it after that, wherever in a chunk it stopped.
+template <class OnLine>
+void ForEachLine(FileReader& reader, OnLine&& onLine) {
   const auto chunk = std::make_unique<char[]>(kChunkSize);
   LineSplitter splitter;
-  while (!splitter.Ended() && !stop()) {
+  while (!splitter.Ended() && !splitter.Stopped()) {
     const std::size_t n = reader.Read(chunk.get(), kChunkSize);
     if (n == 0) break;
     splitter.Feed(std::string_view(chunk.get(), n), onLine);
   }
-  if (!stop()) splitter.Finish(onLine);
+  splitter.Finish(onLine);
 }
 
 }  // namespace
 
-const char* VersionName(std::uint8_t version) {
-  switch (version) {
-    case 3: return "3.x";
-    case 4: return "4.x";
-    case 5: return "5.x";
-    default: return "unknown";
-  }
-}
-
-std::uint8_t DetectListFile(const std::string& path, std::string_view listKey) {
+ListVersion DetectListFile(const std::string& path, std::string_view listKey) {
   FileReader reader(path);
-  std::optional<std::uint8_t> version;
-  ForEachLine(
-      reader, [&](std::string_view line) { if (!version) version = DetectFirstLineVersion(line, listKey); },
-      [&] { return version.has_value(); });
-  return version.value_or(5);  // a list with no lines
+  std::optional<ListVersion> version;
+  ForEachLine(reader, [&](std::string_view line) {
+    version = DetectFirstLineVersion(line, listKey);
+    return false;  // the first line decides
+  });
+  return version.value_or(ListVersion::kV5);  // a list with no lines
 }
 
 ListFileResult ConvertListFile(const std::string& source, const std::string& destination, const ConvertKeys& keys,
@@ -55,30 +48,28 @@ ListFileResult ConvertListFile(const std::string& source, const std::string& des
   std::optional<FileReader> reader(std::in_place, source);
   std::optional<ConversionRun> run;
   std::optional<RecordWriter> writer;
-  bool refused = false;      // a version 5 or unknown list
-  bool writeFailed = false;  // Finish gives the reason
+  bool refused = false;  // the first line refused the list: no later line may be read
 
+  // False stops the reading: at a refusal, and when writing has failed (Finish gives the reason).
   auto onLine = [&](std::string_view line) {
     if (!run) {
       result.version = DetectFirstLineVersion(line, keys.listKey);
-      if (result.version != 3 && result.version != 4) {
+      if (!IsConvertible(result.version)) {
         refused = true;
-        return;
+        return false;
       }
       run.emplace(result.version, keys, locale, currentYear);
       writer.emplace(*run, destination, batchLines);
     }
     TBackUp5* record = writer->NextRecord();
-    if (!record) {
-      writeFailed = true;
-      return;
-    }
+    if (!record) return false;
     run->ReadLine(line, *record);
     ++result.lines;
+    return true;
   };
-  ForEachLine(*reader, onLine, [&] { return refused || writeFailed; });
+  ForEachLine(*reader, onLine);
   if (!run) {
-    if (!refused) result.version = 5;  // a list with no lines
+    if (!refused) result.version = ListVersion::kV5;  // a list with no lines
     return result;
   }
   writer->Finish();

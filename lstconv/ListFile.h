@@ -5,30 +5,28 @@
 #include <cstdint>
 #include <string>
 
+#include "ListVersion.h"
 #include "LocaleValues.h"
 #include "RecordWriter.h"
 #include "Settings.h"
 
 namespace halvex {
 
-// The version of a list file judged by its first line (5 for an empty file). Reads only as far as
-// the first line ends. Throws ConvertError when the file cannot be read.
-std::uint8_t DetectListFile(const std::string& path, std::string_view listKey);
+// The version of a list file judged by its first line (5.x for an empty file). Reads only as far
+// as the first line ends. Throws ConvertError when the file cannot be read.
+ListVersion DetectListFile(const std::string& path, std::string_view listKey);
 
 struct ListFileResult {
-  std::uint8_t version = 0;  // the version detected; only 3 and 4 are converted
-  std::size_t lines = 0;     // lines written to the destination
+  ListVersion version = ListVersion::kUnknown;  // the version detected; only 3.x and 4.x are converted
+  std::size_t lines = 0;                        // lines written to the destination
 };
 
 // Converts `source` into `destination` (which may be the same file) in one pass with flat memory.
-// A version 5 or unknown list is left alone and nothing is written. Throws ConvertError on a
+// A list that its first line refuses (5.x or unknown) is left alone and nothing is written. Throws ConvertError on a
 // failure (carrying the line for a line that cannot be converted); the destination is then as it
 // was and no temporary file remains. Lines are written in batches of `batchLines` by a second thread.
 ListFileResult ConvertListFile(const std::string& source, const std::string& destination, const ConvertKeys& keys,
                                const LocaleValues& locale, int currentYear,
                                std::size_t batchLines = RecordWriter::kDefaultBatchLines);
-
-// "3.x", "4.x", "5.x" or "unknown".
-const char* VersionName(std::uint8_t version);
 
 }  // namespace halvex

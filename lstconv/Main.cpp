@@ -59,24 +59,27 @@ std::string SameFileKey(std::string path) {
 int ConvertOne(const std::string& source, const std::string& destination, const LstconvOptions& options, int year) {
   try {
     const ListFileResult result = ConvertListFile(source, destination, options.keys, options.locale, year);
-    if (result.version == 5) {
-      Report(source, "File is version 5. Nothing to do");
-      return kExitNothingToConvert;
+    if (const std::string_view refusal = RefusalMessage(result.version); !refusal.empty()) {
+      Report(source, std::string(refusal));
+      // A version 5 list needs nothing; an unknown one is a failure.
+      return result.version == ListVersion::kV5 ? kExitNothingToConvert : kExitFailed;
     }
-    if (result.version != 3 && result.version != 4) {
-      Report(source, "Unknown file format. File cannot be converted");
-      return kExitFailed;
-    }
-    std::printf("%s: converted from %s into %s (%zu lines)\n", source.c_str(), VersionName(result.version),
+    std::printf("%s: converted from %s into %s (%zu lines)\n", source.c_str(), ListVersionName(result.version),
                 destination.c_str(), result.lines);
     return kExitConverted;
   } catch (const ConvertError& e) {
-    if (e.HasLine())
-      Report(source, "line " + std::to_string(e.LineNumber()) + ": " + e.what());
-    else if (std::string_view(e.what()) == kStreamWriteError)
-      Report(source, std::string(e.what()) + " while writing \"" + destination + "\"");  // a full disk, say
-    else
-      Report(source, e.what());
+    switch (e.Kind()) {
+      case ConvertErrorKind::kLine:
+        Report(source, "line " + std::to_string(e.LineNumber()) + ": " + e.what());
+        break;
+      // The message names no file: a full disk, say.
+      case ConvertErrorKind::kWrite:
+        Report(source, std::string(e.what()) + " while writing \"" + destination + "\"");
+        break;
+      default:
+        Report(source, e.what());
+        break;
+    }
     return kExitFailed;
   }
 }
@@ -85,7 +88,7 @@ int Detect(const LstconvOptions& options) {
   int code = kExitConverted;
   for (const std::string& file : options.files) {
     try {
-      std::printf("%s: %s\n", file.c_str(), VersionName(DetectListFile(file, options.keys.listKey)));
+      std::printf("%s: %s\n", file.c_str(), ListVersionName(DetectListFile(file, options.keys.listKey)));
     } catch (const ConvertError& e) {
       Report(file, e.what());
       code = kExitFailed;

@@ -11,16 +11,16 @@
 
 namespace halvex {
 
-ConversionRun::ConversionRun(std::uint8_t version, ConvertKeys keys, LocaleValues locale)
+ConversionRun::ConversionRun(ListVersion version, ConvertKeys keys, LocaleValues locale)
     : ConversionRun(version, std::move(keys), std::move(locale), CurrentYear()) {}
 
-ConversionRun::ConversionRun(std::uint8_t version, ConvertKeys keys, LocaleValues locale, int currentYear)
+ConversionRun::ConversionRun(ListVersion version, ConvertKeys keys, LocaleValues locale, int currentYear)
     : version_(version), keys_(std::move(keys)), locale_(std::move(locale)), currentYear_(currentYear) {
-  if (version_ != 3 && version_ != 4) throw std::invalid_argument("A conversion run reads version 3 or 4 lists only");
+  if (!IsConvertible(version_)) throw std::invalid_argument("A conversion run reads version 3 or 4 lists only");
 }
 
 void ConversionRun::ReadOne(std::string_view line, TBackUp5& record) {
-  if (version_ == 3) {
+  if (version_ == ListVersion::kV3) {
     // An error text from the scrambler goes on as the line's text, as the stored format expects.
     Unscramble(line, keys_.listKey, plain_);
     ParseV3Line(plain_, v3_, locale_, currentYear_);

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ListVersion.h"
 #include "LocaleValues.h"
 #include "Settings.h"
 #include "TaskLineV3.h"
@@ -20,10 +21,11 @@ namespace halvex {
 // the value of the line before, as the stored formats require.
 class ConversionRun {
  public:
-  // `version` is 3 or 4 (as DetectVersion gives it); anything else throws std::invalid_argument.
-  // `currentYear` places two-digit years of version 3 dates; by default the system clock's year.
-  ConversionRun(std::uint8_t version, ConvertKeys keys, LocaleValues locale);
-  ConversionRun(std::uint8_t version, ConvertKeys keys, LocaleValues locale, int currentYear);
+  // `version` is 3.x or 4.x (a version that IsConvertible); anything else throws
+  // std::invalid_argument. `currentYear` places two-digit years of version 3 dates; by default the
+  // system clock's year.
+  ConversionRun(ListVersion version, ConvertKeys keys, LocaleValues locale);
+  ConversionRun(ListVersion version, ConvertKeys keys, LocaleValues locale, int currentYear);
 
   // Converts the next stored line of the list into `v5Line` (replaced, its buffer reused).
   // Throws ConvertError carrying the line's index (lines counted from 0 since the run began)
@@ -47,12 +49,12 @@ class ConversionRun {
 
   // How many lines this run has converted so far.
   std::size_t LinesDone() const { return linesDone_; }
-  std::uint8_t Version() const { return version_; }
+  ListVersion Version() const { return version_; }
 
  private:
   void ReadOne(std::string_view line, TBackUp5& record);
 
-  std::uint8_t version_;
+  ListVersion version_;
   ConvertKeys keys_;
   LocaleValues locale_;
   int currentYear_;

@@ -164,20 +164,31 @@ TEST_F(Lstconv, RefusesVersion5AndUnknownLists) {
   ASSERT_EQ(Run({Fixture("sample-v4.lst"), Path("v5.lst")}).exitCode, 0);
   Write("empty.lst", "");
   Write("odd.lst", "a,b,c\r\n");
+  // The first line decides for the whole list, however convertible the lines after it are.
+  Write("odd-then-v4.lst", "just,three,items\r\n" + ReadWholeFile(Fixture("sample-v4.lst")));
+  Write("bom-v3.lst", "\xEF\xBB\xBF" + ReadWholeFile(Fixture("sample-v3.lst")));
+  Write("v5-then-v4.lst", ReadWholeFile(Path("v5.lst")) + ReadWholeFile(Fixture("sample-v4.lst")));
   const struct {
     std::string file;
     int exitCode;
     std::string message;
+    std::string detected;
   } cases[] = {
-      {Path("v5.lst"), 3, "File is version 5. Nothing to do"},
-      {Path("empty.lst"), 3, "File is version 5. Nothing to do"},
-      {Path("odd.lst"), 1, "Unknown file format. File cannot be converted"},
+      {Path("v5.lst"), 3, "File is version 5. Nothing to do", "5.x"},
+      {Path("empty.lst"), 3, "File is version 5. Nothing to do", "5.x"},
+      {Path("odd.lst"), 1, "Unknown file format. File cannot be converted", "unknown"},
+      {Path("odd-then-v4.lst"), 1, "Unknown file format. File cannot be converted", "unknown"},
+      {Path("bom-v3.lst"), 1, "Unknown file format. File cannot be converted", "unknown"},
+      {Path("v5-then-v4.lst"), 3, "File is version 5. Nothing to do", "5.x"},
   };
   for (const auto& c : cases) {
     const auto r = Run({c.file, Path("dest.lst")});
     EXPECT_EQ(r.exitCode, c.exitCode) << c.file;
     EXPECT_EQ(r.err, "lstconv: " + c.file + ": " + c.message + "\n");
-    EXPECT_FALSE(fs::exists(Path("dest.lst"))) << "a refused list writes nothing";
+    EXPECT_EQ(r.out, "") << c.file;
+    EXPECT_FALSE(fs::exists(Path("dest.lst"))) << c.file << ": a refused list writes nothing";
+    fs::remove(Path("dest.lst"));
+    EXPECT_EQ(Run({"--detect", c.file}).out, c.file + ": " + c.detected + "\n") << "--detect and the conversion agree";
   }
 }
 
