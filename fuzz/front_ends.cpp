@@ -4,8 +4,7 @@
 // the same saved lines, fields 18 (a new GUID) and 23 (scrambled with a random number) left aside.
 // The first input byte picks the regional settings, the second the current year and the batch size
 // of the writing thread; the rest is the list file.
-#include <unistd.h>
-
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -44,14 +43,22 @@ struct Outcome {
 };
 
 // A folder of this process's own, on a memory file system where there is one, removed at exit.
+// Made with create_directory, which fails on an existing name, so two runs never share one; the
+// replay of the corpus runs this on Windows too, where there is no mkdtemp.
 class ScratchFolder {
  public:
   ScratchFolder() {
-    const char* tmp = std::getenv("TMPDIR");
-    const std::string base = fs::is_directory("/dev/shm") ? "/dev/shm" : tmp && *tmp ? tmp : "/tmp";
-    std::string pattern = base + "/halvex-front-ends.XXXXXX";
-    if (!mkdtemp(pattern.data())) FuzzCheck(false, "cannot make a scratch folder");
-    path_ = pattern;
+    const fs::path base = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
+    auto unique = static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count());
+    for (int attempt = 0; attempt < 100; ++attempt, unique = unique * 6364136223846793005ULL + 1442695040888963407ULL) {
+      const fs::path candidate = base / ("halvex-front-ends." + std::to_string(unique % 1000000000ULL));
+      std::error_code error;
+      if (fs::create_directory(candidate, error)) {
+        path_ = candidate.string();
+        return;
+      }
+    }
+    FuzzCheck(false, "cannot make a scratch folder");
   }
   ~ScratchFolder() {
     std::error_code ignored;
