@@ -2,12 +2,15 @@
 //   make_list v4 N           N synthetic version 4 lines
 //   make_list v3 N [KEY]     N synthetic version 3 lines, scrambled under KEY (the default list key)
 //   make_list scramble [KEY] every line of stdin scrambled under KEY, as a version 3 list
+// In scramble mode {CR}, {LF} and {NUL} in a line stand for those bytes, and a line that begins
+// with {RAW} is written as it stands, unscrambled: damaged lists for the tests are made so.
 // Lines end with CR LF. The synthetic lines vary their numbers, dates and quoting from line to
 // line so that every reader path is exercised.
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <string>
+#include <utility>
 
 #include "CommaText.h"
 #include "Scrambler.h"
@@ -19,10 +22,11 @@ using namespace halvex;
 
 std::string V4Line(unsigned long i) {
   const char* kinds[] = {"once", "daily", "weekly", "monthly", "timer"};
-  return JoinCommaText({"C:\\Data\\Folder " + std::to_string(i), "Backup job " + std::to_string(i), "D:\\Backups\\Target",
-                        kinds[i % 5], i % 2 ? "TRUE" : "FALSE", "FALSE", "TRUE", i % 3 ? "FALSE" : "TRUE", "TRUE", "FALSE",
-                        "*.doc;*.xls", std::to_string(38000 + i % 2000) + "." + std::to_string(i % 1000 + 1000).substr(1),
-                        std::to_string(i % 300), "$" + std::to_string(i % 10), std::to_string(i), "keep 5 versions", ""});
+  return JoinCommaText(
+      {"C:\\Data\\Folder " + std::to_string(i), "Backup job " + std::to_string(i), "D:\\Backups\\Target", kinds[i % 5],
+       i % 2 ? "TRUE" : "FALSE", "FALSE", "TRUE", i % 3 ? "FALSE" : "TRUE", "TRUE", "FALSE", "*.doc;*.xls",
+       std::to_string(38000 + i % 2000) + "." + std::to_string(i % 1000 + 1000).substr(1), std::to_string(i % 300),
+       "$" + std::to_string(i % 10), std::to_string(i), "keep 5 versions", ""});
 }
 
 std::string V3Plain(unsigned long i) {
@@ -34,6 +38,15 @@ std::string V3Plain(unsigned long i) {
          sep + kinds[i % 5] + sep + std::to_string(i % 5000) + sep + std::to_string(1 + i % 12) + ":" +
          std::to_string(10 + i % 50) + (i % 2 ? " PM" : " AM") + sep + "TRUE" + sep + "FALSE" + sep + "TRUE" + sep +
          "FALSE" + sep + "TRUE" + sep + "*.doc;*.xls" + sep + "D:\\Backups\\Target";
+}
+
+// A line of the scramble mode's input with {CR}, {LF} and {NUL} replaced by their bytes.
+std::string WithControlBytes(std::string line) {
+  static const std::pair<std::string, char> kNames[] = {{"{CR}", '\r'}, {"{LF}", '\n'}, {"{NUL}", '\0'}};
+  for (const auto& [name, byte] : kNames)
+    for (std::size_t at = 0; (at = line.find(name, at)) != std::string::npos; ++at)
+      line.replace(at, name.size(), 1, byte);
+  return line;
 }
 
 int Usage() {
@@ -57,7 +70,10 @@ int main(int argc, char** argv) {
     std::string line;
     for (unsigned long i = 0; std::getline(std::cin, line); ++i) {
       if (!line.empty() && line.back() == '\r') line.pop_back();
-      std::fputs((scramble(line, key, i) + "\r\n").c_str(), stdout);
+      const bool raw = line.rfind("{RAW}", 0) == 0;
+      line = WithControlBytes(raw ? line.substr(5) : line);
+      const std::string stored = (raw ? line : scramble(line, key, i)) + "\r\n";
+      std::fwrite(stored.data(), 1, stored.size(), stdout);
     }
     return 0;
   }

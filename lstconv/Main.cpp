@@ -1,13 +1,15 @@
 // lstconv: converts Halvex Backup task lists of version 3.x and 4.x into version 5.x from the
 // command line. The one place where failures become messages and exit codes.
 #include <cstdio>
-#include <set>
 #include <exception>
+#include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "ConvertError.h"
+#include "EventReport.h"
 #include "FileIo.h"
 #include "ListFile.h"
 #include "LocaleSeam.h"
@@ -56,9 +58,11 @@ std::string SameFileKey(std::string path) {
   return path;
 }
 
-int ConvertOne(const std::string& source, const std::string& destination, const LstconvOptions& options, int year) {
+int ConvertOne(const std::string& source, const std::string& destination, const LstconvOptions& options, int year,
+               const ReadChecks& checks) {
   try {
-    const ListFileResult result = ConvertListFile(source, destination, options.keys, options.locale, year);
+    const ListFileResult result = ConvertListFile(source, destination, options.keys, options.locale, year,
+                                                  RecordWriter::kDefaultBatchLines, checks);
     if (result.version == 5) {
       Report(source, "File is version 5. Nothing to do");
       return kExitNothingToConvert;
@@ -79,6 +83,16 @@ int ConvertOne(const std::string& source, const std::string& destination, const 
       Report(source, e.what());
     return kExitFailed;
   }
+}
+
+// One file converted with its reading events told to `events`.
+int ConvertOne(const std::string& source, const std::string& destination, const LstconvOptions& options, int year,
+               EventReport& events) {
+  const int code =
+      ConvertOne(source, destination, options, year, ReadChecks{&events.BeginFile(source), options.strict});
+  if (events.EndFile()) return code;
+  Report(events.Path(), "Cannot write the report");
+  return kExitFailed;
 }
 
 int Detect(const LstconvOptions& options) {
@@ -103,11 +117,26 @@ int Run(const std::vector<std::string>& args) {
     return kExitUsage;
   }
   const int year = CurrentYear();
+  std::optional<EventReport> events;
+  if (options.mode == LstconvMode::kConvertOne || options.mode == LstconvMode::kConvertMany) {
+    try {
+      events.emplace(options.report, options.quiet);
+    } catch (const ConvertError& e) {
+      std::fprintf(stderr, "lstconv: %s\n", e.what());
+      return kExitFailed;
+    }
+  }
   switch (options.mode) {
-    case LstconvMode::kHelp: std::fputs(LstconvHelpText(), stdout); return kExitConverted;
-    case LstconvMode::kVersion: std::puts("lstconv 1.0.0 (Halvex Backup 5)"); return kExitConverted;
-    case LstconvMode::kDetect: return Detect(options);
-    case LstconvMode::kConvertOne: return ConvertOne(options.files[0], options.files[1], options, year);
+    case LstconvMode::kHelp:
+      std::fputs(LstconvHelpText(), stdout);
+      return kExitConverted;
+    case LstconvMode::kVersion:
+      std::puts("lstconv 1.0.0 (Halvex Backup 5)");
+      return kExitConverted;
+    case LstconvMode::kDetect:
+      return Detect(options);
+    case LstconvMode::kConvertOne:
+      return ConvertOne(options.files[0], options.files[1], options, year, *events);
     case LstconvMode::kConvertMany: {
       // Two sources of the same name would land on one destination: the second must not replace
       // what the first has just written.
@@ -120,7 +149,7 @@ int Run(const std::vector<std::string>& args) {
           code = Worse(code, kExitFailed);
           continue;
         }
-        const int result = ConvertOne(file, destination, options, year);
+        const int result = ConvertOne(file, destination, options, year, *events);
         if (result == kExitConverted) written.insert(SameFileKey(destination));
         code = Worse(code, result);
       }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "LocaleValues.h"
+#include "ReadListener.h"
 #include "Settings.h"
 #include "TaskLineV3.h"
 #include "TaskLineV4.h"
@@ -45,12 +46,17 @@ class ConversionRun {
   // ConvertError carrying the index of the failing line.
   std::vector<std::string> ConvertLines(const std::vector<std::string>& lines);
 
+  // Tells `listener` (null: no one) what reading does to each line from now on, on the thread that
+  // reads. The lines converted are the same either way.
+  void SetListener(ReadListener* listener) { listener_ = listener; }
+
   // How many lines this run has converted so far.
   std::size_t LinesDone() const { return linesDone_; }
   std::uint8_t Version() const { return version_; }
 
  private:
   void ReadOne(std::string_view line, TBackUp5& record);
+  void ReportBlankedTexts(const LineReporter& report) const;
 
   std::uint8_t version_;
   ConvertKeys keys_;
@@ -59,9 +65,10 @@ class ConversionRun {
   TBackUp3 v3_;
   TBackUp4 v4_;
   TBackUp5 v5_;
-  std::string plain_;                 // the unscrambled version 3 line
-  V4LineScratch v4Scratch_;          // the comma-text items of a version 4 line
+  std::string plain_;        // the unscrambled version 3 line
+  V4LineScratch v4Scratch_;  // the comma-text items of a version 4 line
   std::size_t linesDone_ = 0;
+  ReadListener* listener_ = nullptr;
 };
 
 }  // namespace halvex

@@ -24,11 +24,17 @@ class LineSplitter {
   void Finish(OnLine&& onLine);
   // True once a NUL byte has ended the text: nothing fed after it counts.
   bool Ended() const { return ended_; }
+  // Once Ended: whether text stood before the NUL in its line (so that line was passed on, cut),
+  // and how many bytes of the chunk that held the NUL came after it.
+  bool CutLineHadText() const { return cutLineHadText_; }
+  std::size_t BytesAfterNul() const { return bytesAfterNul_; }
 
  private:
   std::string partial_;
   bool skipLf_ = false;
   bool ended_ = false;
+  bool cutLineHadText_ = false;
+  std::size_t bytesAfterNul_ = 0;
 };
 
 // The lines of a whole file's bytes.
@@ -68,6 +74,8 @@ void LineSplitter::Feed(std::string_view chunk, OnLine&& onLine) {
     if (terminator == '\0') {
       ended_ = true;
       partial_.append(chunk.substr(i, end - i));
+      cutLineHadText_ = !partial_.empty();
+      bytesAfterNul_ = n - end - 1;
       Finish(onLine);
       return;
     }
