@@ -64,14 +64,10 @@ class EventCounter final : public ReadListener {
 
 const char* VersionName(std::uint8_t version) {
   switch (version) {
-    case 3:
-      return "3.x";
-    case 4:
-      return "4.x";
-    case 5:
-      return "5.x";
-    default:
-      return "unknown";
+    case 3: return "3.x";
+    case 4: return "4.x";
+    case 5: return "5.x";
+    default: return "unknown";
   }
 }
 
@@ -79,10 +75,7 @@ std::uint8_t DetectListFile(const std::string& path, std::string_view listKey) {
   FileReader reader(path);
   std::optional<std::uint8_t> version;
   ForEachLine(
-      reader,
-      [&](std::string_view line) {
-        if (!version) version = DetectFirstLineVersion(line, listKey);
-      },
+      reader, [&](std::string_view line) { if (!version) version = DetectFirstLineVersion(line, listKey); },
       [&] { return version.has_value(); });
   return version.value_or(5);  // a list with no lines
 }
@@ -124,8 +117,7 @@ ListFileResult ConvertListFile(const std::string& source, const std::string& des
     // The temporary file goes at once; the rest is read only to be heard.
     if (checks.strict && counter.Count() > 0) writer.reset();
   };
-  const NulCut cut = ForEachLine(
-      *reader, onLine, [&] { return refused || writeFailed; }, listener != nullptr);
+  const NulCut cut = ForEachLine(*reader, onLine, [&] { return refused || writeFailed; }, listener != nullptr);
   if (!run) {
     if (!refused) result.version = 5;  // a list with no lines
     return result;

@@ -54,12 +54,8 @@ void ParseV3Line(std::string_view text, TBackUp3& r, const LocaleValues& locale,
   for (int field = 1; field <= 16; ++field) {
     const std::string_view value = CutField(rest);
     switch (field) {
-      case 1:
-        r.Text1.assign(value);
-        break;
-      case 2:
-        r.Text2.assign(value);
-        break;
+      case 1: r.Text1.assign(value); break;
+      case 2: r.Text2.assign(value); break;
       case 3:
         if (!value.empty())
           r.Date3 = ReadDate(value, locale, currentYear);
@@ -78,12 +74,8 @@ void ParseV3Line(std::string_view text, TBackUp3& r, const LocaleValues& locale,
         else
           kept(field);
         break;
-      case 6:
-        r.Flag6 = flag(field, value);
-        break;
-      case 7:
-        r.Flag7 = flag(field, value);
-        break;
+      case 6: r.Flag6 = flag(field, value); break;
+      case 7: r.Flag7 = flag(field, value); break;
       case 8:
         r.ScheduleKind = V3KindFromWord(value);
         if (r.ScheduleKind == 0 && report && !value.empty() && !IsWordIgnoringCase(value, "ONCE"))
@@ -103,24 +95,12 @@ void ParseV3Line(std::string_view text, TBackUp3& r, const LocaleValues& locale,
           if (report) report(ReadEvent::kDefault, field, value);
         }
         break;
-      case 11:
-        r.Flag11 = flag(field, value);
-        break;
-      case 12:
-        r.Flag12 = flag(field, value);
-        break;
-      case 13:
-        r.Flag13 = flag(field, value);
-        break;
-      case 14:
-        r.Flag14 = flag(field, value);
-        break;
-      case 15:
-        r.Flag15 = flag(field, value);
-        break;
-      case 16:
-        r.Text16.assign(value);
-        break;
+      case 11: r.Flag11 = flag(field, value); break;
+      case 12: r.Flag12 = flag(field, value); break;
+      case 13: r.Flag13 = flag(field, value); break;
+      case 14: r.Flag14 = flag(field, value); break;
+      case 15: r.Flag15 = flag(field, value); break;
+      case 16: r.Text16.assign(value); break;
     }
   }
   r.Text17.assign(rest);
