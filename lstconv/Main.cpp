@@ -88,8 +88,11 @@ int ConvertOne(const std::string& source, const std::string& destination, const 
 // One file converted with its reading events told to `events`.
 int ConvertOne(const std::string& source, const std::string& destination, const LstconvOptions& options, int year,
                EventReport& events) {
+  // No one listens when nothing would be said: the conversion then runs at its full speed.
+  ReadListener& listener = events.BeginFile(source);
+  const bool heard = !options.report.empty() || !options.quiet || options.strict;
   const int code =
-      ConvertOne(source, destination, options, year, ReadChecks{&events.BeginFile(source), options.strict});
+      ConvertOne(source, destination, options, year, ReadChecks{heard ? &listener : nullptr, options.strict});
   if (events.EndFile()) return code;
   Report(events.Path(), "Cannot write the report");
   return kExitFailed;

@@ -32,14 +32,19 @@ void ConversionRun::ReadOne(std::string_view line, TBackUp5& record) {
     ParseV4Line(line, v4_, locale_, v4Scratch_, report);
     MapV4ToV5(v4_, record);
   }
-  if (report) ReportBlankedTexts(report);
+  if (report) ReportBlankedTexts(version_ == 3 ? std::string_view(plain_) : line, report);
 }
 
 // The version 5 writer puts a blank for every CR, LF and NUL in a text; the texts are named by
-// the fields of the line they came from.
-void ConversionRun::ReportBlankedTexts(const LineReporter& report) const {
+// the fields of the line they came from. A text holds one only when the line read did, or when
+// the record kept it from a line before, so most lines cost one scan of the line.
+void ConversionRun::ReportBlankedTexts(std::string_view source, const LineReporter& report) {
+  if (!textsHaveLineEnds_ && FindLineEnd(source, 0) == source.size()) return;
+  textsHaveLineEnds_ = false;
   auto check = [&](int field, std::string_view text) {
-    if (FindLineEnd(text, 0) != text.size()) report(ReadEvent::kBlanked, field, text);
+    if (FindLineEnd(text, 0) == text.size()) return;
+    textsHaveLineEnds_ = true;
+    report(ReadEvent::kBlanked, field, text);
   };
   if (version_ == 3) {
     check(1, v3_.Text1);

@@ -56,7 +56,7 @@ class ConversionRun {
 
  private:
   void ReadOne(std::string_view line, TBackUp5& record);
-  void ReportBlankedTexts(const LineReporter& report) const;
+  void ReportBlankedTexts(std::string_view source, const LineReporter& report);
 
   std::uint8_t version_;
   ConvertKeys keys_;
@@ -69,6 +69,7 @@ class ConversionRun {
   V4LineScratch v4Scratch_;  // the comma-text items of a version 4 line
   std::size_t linesDone_ = 0;
   ReadListener* listener_ = nullptr;
+  bool textsHaveLineEnds_ = false;  // the record's texts, as the last line reported them
 };
 
 }  // namespace halvex

@@ -32,4 +32,8 @@ bool IsWordIgnoringCase(std::string_view word, std::string_view upperWord) {
   return true;
 }
 
+void ReportUnknownWord(const LineReporter& report, int field, std::string_view word, std::string_view knownWord) {
+  if (!word.empty() && !IsWordIgnoringCase(word, knownWord)) report(ReadEvent::kDefault, field, word);
+}
+
 }  // namespace halvex

@@ -47,4 +47,8 @@ struct LineReporter {
 // the readers know, as opposed to one they replace by a default.
 bool IsWordIgnoringCase(std::string_view word, std::string_view upperWord);
 
+// Reports a boolean or schedule word that read as its default, `knownWord`, though it is not that
+// word: an empty word is no guess, and "false" or "Once" are the words themselves.
+void ReportUnknownWord(const LineReporter& report, int field, std::string_view word, std::string_view knownWord);
+
 }  // namespace halvex

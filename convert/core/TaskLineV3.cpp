@@ -47,8 +47,7 @@ void ParseV3Line(std::string_view text, TBackUp3& r, const LocaleValues& locale,
   };
   auto flag = [&](int field, std::string_view value) {
     const bool set = WordToBool(value);
-    if (!set && report && !value.empty() && !IsWordIgnoringCase(value, "FALSE"))
-      report(ReadEvent::kDefault, field, value);
+    if (!set && report) ReportUnknownWord(report, field, value, "FALSE");
     return set;
   };
   for (int field = 1; field <= 16; ++field) {
@@ -78,8 +77,7 @@ void ParseV3Line(std::string_view text, TBackUp3& r, const LocaleValues& locale,
       case 7: r.Flag7 = flag(field, value); break;
       case 8:
         r.ScheduleKind = V3KindFromWord(value);
-        if (r.ScheduleKind == 0 && report && !value.empty() && !IsWordIgnoringCase(value, "ONCE"))
-          report(ReadEvent::kDefault, field, value);
+        if (r.ScheduleKind == 0 && report) ReportUnknownWord(report, field, value, "ONCE");
         break;
       case 9:
         if (!value.empty())

@@ -27,12 +27,12 @@ int ReadFields(const std::vector<std::string_view>& items, TBackUp4& r, char dec
     if (item) member.assign(*item);
     return item != nullptr;
   };
-  auto flag = [&](bool& member) {
+  // Kept inline as before the reporting was added: six of them run for every line.
+  auto flag = [&](bool& member) __attribute__((always_inline)) {
     const std::string_view* item = next();
     if (!item) return false;
     member = WordToBool(*item);
-    if (!member && report && !item->empty() && !IsWordIgnoringCase(*item, "FALSE"))
-      report(ReadEvent::kDefault, static_cast<int>(field), *item);
+    if (!member && report) ReportUnknownWord(report, static_cast<int>(field), *item, "FALSE");
     return true;
   };
   auto whole = [&](std::int32_t& number) {
@@ -48,8 +48,7 @@ int ReadFields(const std::vector<std::string_view>& items, TBackUp4& r, char dec
   if (!text(r.Text2) || !text(r.Text3)) return stopped();
   if (!(item = next())) return stopped();
   r.ScheduleKind = V4KindFromWord(*item);
-  if (r.ScheduleKind == 0 && report && !item->empty() && !IsWordIgnoringCase(*item, "ONCE"))
-    report(ReadEvent::kDefault, 4, *item);
+  if (r.ScheduleKind == 0 && report) ReportUnknownWord(report, 4, *item, "ONCE");
   if (!flag(r.Flag5) || !flag(r.Flag6) || !flag(r.Flag7) || !flag(r.Flag8) || !flag(r.Flag9) || !flag(r.Flag10))
     return stopped();
   if (!text(r.Text11)) return stopped();
