@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <set>
 #include <exception>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,6 +18,8 @@
 
 namespace halvex {
 namespace {
+
+namespace fs = std::filesystem;
 
 #ifdef _WIN32
 constexpr const char* kPathSeparators = "\\/:";
@@ -85,6 +88,26 @@ int ConvertOne(const std::string& source, const std::string& destination, const 
   }
 }
 
+// The source or destination that the report file would overwrite, if any: the report is created
+// before any list is read, so a report named like a source would empty it.
+std::optional<std::string> ListNamedByReport(const LstconvOptions& options) {
+  if (options.report.empty() || options.report == "-") return std::nullopt;
+  std::vector<std::string> lists = options.files;
+  if (options.mode == LstconvMode::kConvertMany)
+    for (const std::string& file : options.files) lists.push_back(JoinPath(options.outDir, file));
+  for (const std::string& list : lists) {
+    std::error_code error;
+    if (fs::exists(list, error) && fs::exists(options.report, error)) {
+      if (fs::equivalent(options.report, list, error)) return list;
+      continue;
+    }
+    // One of them does not exist yet: compare the paths as they would resolve.
+    const fs::path report = fs::weakly_canonical(fs::absolute(options.report, error), error);
+    if (!error && report == fs::weakly_canonical(fs::absolute(list, error), error) && !error) return list;
+  }
+  return std::nullopt;
+}
+
 // One file converted with its reading events told to `events`.
 int ConvertOne(const std::string& source, const std::string& destination, const LstconvOptions& options, int year,
                EventReport& events) {
@@ -122,6 +145,11 @@ int Run(const std::vector<std::string>& args) {
   const int year = CurrentYear();
   std::optional<EventReport> events;
   if (options.mode == LstconvMode::kConvertOne || options.mode == LstconvMode::kConvertMany) {
+    if (const std::optional<std::string> list = ListNamedByReport(options)) {
+      std::fprintf(stderr, "lstconv: --report \"%s\" names the list \"%s\"; it would be overwritten\n",
+                   options.report.c_str(), list->c_str());
+      return kExitUsage;
+    }
     try {
       events.emplace(options.report, options.quiet);
     } catch (const ConvertError& e) {

@@ -341,6 +341,17 @@ TEST_F(Lstconv, ReportIntoAFileForManyLists) {
   EXPECT_EQ(bad.exitCode, 1);
   EXPECT_NE(bad.err.find("Cannot create the report"), std::string::npos) << bad.err;
   EXPECT_FALSE(fs::exists(Path("dest.lst"))) << "nothing is converted without the report asked for";
+
+  // A report named like a list would overwrite it: the source before it is read, or the result.
+  fs::copy_file(Fixture("damaged-v4.lst"), Path("list.lst"));
+  for (const auto& args : std::vector<std::vector<std::string>>{{"--report", Path("list.lst"), Path("list.lst"), Path("dest.lst")},
+                                                                {"--report", Path("dest.lst"), Path("list.lst"), Path("dest.lst")}}) {
+    const auto named = Run(args);
+    EXPECT_EQ(named.exitCode, 2) << args[1];
+    EXPECT_NE(named.err.find("it would be overwritten"), std::string::npos) << named.err;
+  }
+  EXPECT_EQ(ReadWholeFile(Path("list.lst")), ReadWholeFile(Fixture("damaged-v4.lst")));
+  EXPECT_FALSE(fs::exists(Path("dest.lst")));
 }
 
 TEST_F(Lstconv, StrictRefusesADamagedListAndWritesNothing) {
