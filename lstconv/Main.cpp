@@ -1,10 +1,10 @@
 // lstconv: converts Halvex Backup task lists of version 3.x and 4.x into version 5.x from the
 // command line. The one place where failures become messages and exit codes.
 #include <cstdio>
-#include <set>
 #include <exception>
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>

@@ -344,8 +344,9 @@ TEST_F(Lstconv, ReportIntoAFileForManyLists) {
 
   // A report named like a list would overwrite it: the source before it is read, or the result.
   fs::copy_file(Fixture("damaged-v4.lst"), Path("list.lst"));
-  for (const auto& args : std::vector<std::vector<std::string>>{{"--report", Path("list.lst"), Path("list.lst"), Path("dest.lst")},
-                                                                {"--report", Path("dest.lst"), Path("list.lst"), Path("dest.lst")}}) {
+  for (const auto& args :
+       std::vector<std::vector<std::string>>{{"--report", Path("list.lst"), Path("list.lst"), Path("dest.lst")},
+                                             {"--report", Path("dest.lst"), Path("list.lst"), Path("dest.lst")}}) {
     const auto named = Run(args);
     EXPECT_EQ(named.exitCode, 2) << args[1];
     EXPECT_NE(named.err.find("it would be overwritten"), std::string::npos) << named.err;
