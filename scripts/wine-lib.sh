@@ -30,8 +30,8 @@ find_build_dir() {
   return 1
 }
 
-# Creates the template prefix once: booted, and with Managed=N so that closing a window under plain
-# Xvfb does not stall 2 s waiting for a window manager.
+# Creates the template prefix once: booted, with Managed=N so that closing a window under plain
+# Xvfb does not stall 2 s waiting for a window manager, and with Wine's Marlett font.
 wine_make_template() {
   local t=$1
   [ -f "$t/.halvex-ready" ] && return 0
@@ -39,6 +39,10 @@ wine_make_template() {
   WINEPREFIX=$t "$WINELOADER" wineboot -i </dev/null >/dev/null 2>&1
   WINEPREFIX=$t "$WINELOADER" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f </dev/null >/dev/null 2>&1
   WINEPREFIX=$t wineserver -w
+  # Debian's Wine 8 does not load the fonts of its own data folder, only those of the prefix's Fonts
+  # folder and fontconfig's: without Marlett the caption buttons are drawn as letters ("r" for
+  # close). Only Marlett is copied, so that every other text keeps the font the tests measured.
+  if [ -f /usr/share/wine/fonts/marlett.ttf ]; then cp /usr/share/wine/fonts/marlett.ttf "$t/drive_c/windows/Fonts/"; fi
   touch "$t/.halvex-ready"
 }
 
