@@ -161,6 +161,29 @@ void BM_ConvertLineV3(benchmark::State& state) {
 }
 BENCHMARK(BM_ConvertLineV3);
 
+// The reading half of a run, as lstconv's reading thread does it, with no listener (0) and with
+// one that counts (1): what the reading events cost.
+class CountingListener final : public ReadListener {
+ public:
+  void OnReadEvent(std::size_t, ReadEvent, int, std::string_view) override { ++events; }
+  std::size_t events = 0;
+};
+
+void BM_ReadLine(benchmark::State& state) {
+  const ListVersion version = state.range(0) == 3 ? ListVersion::kV3 : ListVersion::kV4;
+  ConversionRun run(version, ConvertKeys{}, LocaleValues{}, 2026);
+  CountingListener listener;
+  if (state.range(1)) run.SetListener(&listener);
+  const std::string stored = version == ListVersion::kV3 ? Scramble(kV3Plain, kDefaultListKey) : std::string(kV4Line);
+  TBackUp5 record;
+  for (auto _ : state) {
+    run.ReadLine(stored, record);
+    benchmark::DoNotOptimize(record.Number15);
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_ReadLine)->ArgsProduct({{3, 4}, {0, 1}})->ArgNames({"version", "listener"});
+
 }  // namespace
 
 BENCHMARK_MAIN();

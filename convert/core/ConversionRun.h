@@ -9,6 +9,7 @@
 
 #include "ListVersion.h"
 #include "LocaleValues.h"
+#include "ReadListener.h"
 #include "Settings.h"
 #include "TaskLineV3.h"
 #include "TaskLineV4.h"
@@ -47,12 +48,17 @@ class ConversionRun {
   // ConvertError carrying the index of the failing line.
   std::vector<std::string> ConvertLines(const std::vector<std::string>& lines);
 
+  // Tells `listener` (null: no one) what reading does to each line from now on, on the thread that
+  // reads. The lines converted are the same either way.
+  void SetListener(ReadListener* listener) { listener_ = listener; }
+
   // How many lines this run has converted so far.
   std::size_t LinesDone() const { return linesDone_; }
   ListVersion Version() const { return version_; }
 
  private:
   void ReadOne(std::string_view line, TBackUp5& record);
+  void ReportBlankedTexts(std::string_view source, const LineReporter& report);
 
   ListVersion version_;
   ConvertKeys keys_;
@@ -61,9 +67,11 @@ class ConversionRun {
   TBackUp3 v3_;
   TBackUp4 v4_;
   TBackUp5 v5_;
-  std::string plain_;                 // the unscrambled version 3 line
-  V4LineScratch v4Scratch_;          // the comma-text items of a version 4 line
+  std::string plain_;        // the unscrambled version 3 line
+  V4LineScratch v4Scratch_;  // the comma-text items of a version 4 line
   std::size_t linesDone_ = 0;
+  ReadListener* listener_ = nullptr;
+  bool textsHaveLineEnds_ = false;  // the record's texts, as the last line reported them
 };
 
 }  // namespace halvex

@@ -30,6 +30,10 @@ class LineSplitter {
   bool Ended() const { return ended_; }
   // True once onLine has asked to stop.
   bool Stopped() const { return stopped_; }
+  // Once Ended: whether text stood before the NUL in its line (so that line was passed on, cut),
+  // and how many bytes of the chunk that held the NUL came after it.
+  bool CutLineHadText() const { return cutLineHadText_; }
+  std::size_t BytesAfterNul() const { return bytesAfterNul_; }
 
  private:
   // Passes one line on; false when onLine asks to stop.
@@ -40,6 +44,8 @@ class LineSplitter {
   bool skipLf_ = false;
   bool ended_ = false;
   bool stopped_ = false;
+  bool cutLineHadText_ = false;
+  std::size_t bytesAfterNul_ = 0;
 };
 
 // The lines of a whole file's bytes.
@@ -87,6 +93,8 @@ void LineSplitter::Feed(std::string_view chunk, OnLine&& onLine) {
     if (terminator == '\0') {
       ended_ = true;
       partial_.append(chunk.substr(i, end - i));
+      cutLineHadText_ = !partial_.empty();
+      bytesAfterNul_ = n - end - 1;
       Finish(onLine);
       return;
     }
