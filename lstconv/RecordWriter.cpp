@@ -24,7 +24,8 @@ RecordWriter::RecordWriter(const ConversionRun& run, const std::string& destinat
     thread_ = std::thread([this] { WriteBatches(); });
   } catch (const std::system_error& e) {
     // Out of threads or memory: this file fails, and the temporary file goes with file_.
-    throw ConvertError("Cannot start writing \"" + destination + "\". " + e.code().message());
+    throw ConvertError(ConvertErrorKind::kCreate,
+                       "Cannot start writing \"" + destination + "\". " + e.code().message());
   }
 }
 

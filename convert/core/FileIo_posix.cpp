@@ -32,11 +32,13 @@ std::string FullPath(const std::string& path) {
   return std::string(cwd) + "/" + path;
 }
 
-[[noreturn]] void Fail(const char* what, const std::string& path, const std::string& reason) {
-  throw ConvertError(std::string(what) + " \"" + FullPath(path) + "\". " + reason);
+[[noreturn]] void Fail(ConvertErrorKind kind, const char* what, const std::string& path, const std::string& reason) {
+  throw ConvertError(kind, std::string(what) + " \"" + FullPath(path) + "\". " + reason);
 }
 
-[[noreturn]] void Fail(const char* what, const std::string& path, int code) { Fail(what, path, SystemErrorText(code)); }
+[[noreturn]] void Fail(ConvertErrorKind kind, const char* what, const std::string& path, int code) {
+  Fail(kind, what, path, SystemErrorText(code));
+}
 
 std::string FolderOf(const std::string& path) {
   const std::size_t slash = path.find_last_of('/');
@@ -51,10 +53,10 @@ std::string FollowLinks(const std::string& destination) {
   for (int hops = 0;; ++hops) {
     struct stat st;
     if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
-    if (hops == 40) Fail("Cannot create file", destination, ELOOP);
+    if (hops == 40) Fail(ConvertErrorKind::kCreate, "Cannot create file", destination, ELOOP);
     std::string target(PATH_MAX, '\0');
     const ssize_t n = readlink(path.c_str(), target.data(), target.size());
-    if (n < 0) Fail("Cannot create file", destination, errno);
+    if (n < 0) Fail(ConvertErrorKind::kCreate, "Cannot create file", destination, errno);
     target.resize(static_cast<std::size_t>(n));
     path = target[0] == '/' ? target : FolderOf(path) + "/" + target;
   }
@@ -152,12 +154,12 @@ struct FileReader::Impl {
 
 FileReader::FileReader(const std::string& path) : impl_(std::make_unique<Impl>()) {
   impl_->fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (impl_->fd < 0) Fail("Cannot open file", path, errno);
+  if (impl_->fd < 0) Fail(ConvertErrorKind::kOpen, "Cannot open file", path, errno);
   struct stat st;
   if (fstat(impl_->fd, &st) == 0 && S_ISDIR(st.st_mode)) {
     close(impl_->fd);
     impl_->fd = -1;
-    Fail("Cannot open file", path, EISDIR);
+    Fail(ConvertErrorKind::kOpen, "Cannot open file", path, EISDIR);
   }
 }
 
@@ -169,7 +171,7 @@ std::size_t FileReader::Read(char* buffer, std::size_t size) {
   for (;;) {
     const ssize_t n = read(impl_->fd, buffer, size);
     if (n >= 0) return static_cast<std::size_t>(n);
-    if (errno != EINTR) throw ConvertError("Stream read error");
+    if (errno != EINTR) throw ConvertError(ConvertErrorKind::kRead, "Stream read error");
   }
 }
 
@@ -189,7 +191,7 @@ struct AtomicFileWriter::Impl {
 AtomicFileWriter::AtomicFileWriter(const std::string& destination) : impl_(std::make_unique<Impl>()) {
   if (destination == kStandardOutput) {
     impl_->fd = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0);
-    if (impl_->fd < 0) Fail("Cannot create file", destination, errno);
+    if (impl_->fd < 0) Fail(ConvertErrorKind::kCreate, "Cannot create file", destination, errno);
     impl_->direct = true;
     return;
   }
@@ -202,20 +204,21 @@ AtomicFileWriter::AtomicFileWriter(const std::string& destination) : impl_(std::
   umask(mask);
   const mode_t mode = exists ? st.st_mode & 07777 : 0666 & ~mask;
   if (exists) {
-    if (S_ISDIR(st.st_mode)) Fail("Cannot create file", destination, EISDIR);
+    if (S_ISDIR(st.st_mode)) Fail(ConvertErrorKind::kCreate, "Cannot create file", destination, EISDIR);
     // A terminal, /dev/null or a pipe takes the text as it comes: it is no file to replace.
     if (S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode)) {
       impl_->fd = open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
-      if (impl_->fd < 0) Fail("Cannot create file", destination, errno);
+      if (impl_->fd < 0) Fail(ConvertErrorKind::kCreate, "Cannot create file", destination, errno);
       impl_->direct = true;
       return;
     }
-    if (!S_ISREG(st.st_mode)) Fail("Cannot create file", destination, "It is not a regular file");
+    if (!S_ISREG(st.st_mode))
+      Fail(ConvertErrorKind::kCreate, "Cannot create file", destination, "It is not a regular file");
     // A file without write permission is the user's way of protecting it; root ignores the
     // bits, so they are read here rather than left to open(2).
-    if ((st.st_mode & 0222) == 0) Fail("Cannot create file", destination, EACCES);
+    if ((st.st_mode & 0222) == 0) Fail(ConvertErrorKind::kCreate, "Cannot create file", destination, EACCES);
     // access(2) knows why a write would fail (a read-only file system, say); that is the reason given.
-    if (access(target.c_str(), W_OK) != 0) Fail("Cannot create file", destination, errno);
+    if (access(target.c_str(), W_OK) != 0) Fail(ConvertErrorKind::kCreate, "Cannot create file", destination, errno);
   }
   const std::string folder = FolderOf(target);
 #if defined(__linux__) && defined(O_TMPFILE)
@@ -229,7 +232,7 @@ AtomicFileWriter::AtomicFileWriter(const std::string& destination) : impl_(std::
     std::string pattern = folder + "/.lstconv-XXXXXX";
     const SignalsHeld held;
     impl_->fd = mkostemp(pattern.data(), O_CLOEXEC);
-    if (impl_->fd < 0) Fail("Cannot create file", destination, errno);
+    if (impl_->fd < 0) Fail(ConvertErrorKind::kCreate, "Cannot create file", destination, errno);
     impl_->temporary = pattern;
     impl_->pending = RememberPending(pattern);
   }
@@ -250,7 +253,7 @@ void AtomicFileWriter::Write(std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t n = write(impl_->fd, bytes.data(), bytes.size());
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) throw ConvertError(std::string(kStreamWriteError));
+    if (n <= 0) throw ConvertError(ConvertErrorKind::kWrite, std::string(kStreamWriteError));
     bytes.remove_prefix(static_cast<std::size_t>(n));
     impl_->written += static_cast<std::uint64_t>(n);
   }
@@ -275,7 +278,8 @@ void AtomicFileWriter::Write(std::string_view bytes) {
 void AtomicFileWriter::Commit() {
   // A full disk may only show at fsync or close; either is a failed write. A stream has nothing
   // to sync, and what it took cannot be taken back.
-  if (!impl_->direct && fsync(impl_->fd) != 0) throw ConvertError(std::string(kStreamWriteError));
+  if (!impl_->direct && fsync(impl_->fd) != 0)
+    throw ConvertError(ConvertErrorKind::kWrite, std::string(kStreamWriteError));
   const SignalsHeld held;  // from here the temporary file has a name until it is the destination
   if (impl_->unnamed) {
     const std::string self = "/proc/self/fd/" + std::to_string(impl_->fd);
@@ -285,18 +289,18 @@ void AtomicFileWriter::Commit() {
       if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0)
         impl_->temporary = name;
       else if (errno != EEXIST || attempt == 100)
-        Fail("Cannot create file", impl_->destination, errno);
+        Fail(ConvertErrorKind::kCreate, "Cannot create file", impl_->destination, errno);
     }
   }
   const int fd = impl_->fd;
   impl_->fd = -1;
-  if (close(fd) != 0) throw ConvertError(std::string(kStreamWriteError));
+  if (close(fd) != 0) throw ConvertError(ConvertErrorKind::kWrite, std::string(kStreamWriteError));
   if (impl_->direct) {
     impl_->committed = true;
     return;
   }
   if (rename(impl_->temporary.c_str(), impl_->destination.c_str()) != 0)
-    Fail("Cannot create file", impl_->destination, errno);
+    Fail(ConvertErrorKind::kCreate, "Cannot create file", impl_->destination, errno);
   impl_->committed = true;
   if (impl_->pending) ForgetPending();  // the name is the destination's now
   impl_->pending = false;

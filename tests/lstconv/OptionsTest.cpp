@@ -27,6 +27,16 @@ TEST(LstconvOptions, ModesFilesAndValues) {
   EXPECT_EQ(o.outDir, "dir");
   EXPECT_EQ(o.files, (std::vector<std::string>{"x.lst", "--odd-name.lst"}));
 
+  EXPECT_EQ(o.report, "");
+  EXPECT_FALSE(o.strict);
+  EXPECT_FALSE(o.quiet);
+  o = ParseLstconvOptions({"--report", "-", "--strict", "a", "--quiet", "b"}, system);
+  EXPECT_EQ(o.report, "-");
+  EXPECT_TRUE(o.strict);
+  EXPECT_TRUE(o.quiet);
+  EXPECT_EQ(o.files, (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(ParseLstconvOptions({"--report=r.csv", "a", "b"}, system).report, "r.csv");
+
   o = ParseLstconvOptions({"--", "-h", "out.lst"}, system);
   EXPECT_EQ(o.files, (std::vector<std::string>{"-h", "out.lst"})) << "after \"--\", \"-h\" is a file";
   EXPECT_EQ(ParseLstconvOptions({"--date-separator", "-", "--time-separator=-", "a", "-"}, system).locale.dateSeparator,
@@ -49,6 +59,8 @@ TEST(LstconvOptions, Refusals) {
       {"--list-key", "", "a", "b"},
       {"--time-separator", "", "a", "b"},
       {"-x", "a", "b"},
+      {"--report", "", "a", "b"},
+      {"a", "b", "--report"},
       {"--help=no"},
       {"--version", "extra"},
       {"", "b"},
