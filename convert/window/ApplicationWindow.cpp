@@ -8,6 +8,9 @@ namespace halvex {
 namespace {
 
 constexpr char kClassName[] = "THalvexApplication";
+// Posted to itself when activated, so the activation is passed on once the system has finished
+// activating this window: a SetActiveWindow made inside WM_ACTIVATE is not always honoured by Wine.
+constexpr UINT kPassActivationOn = WM_APP + 1;
 
 struct PopupSearch {
   HWND main;
@@ -76,12 +79,12 @@ LRESULT TApplicationWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lP
   switch (message) {
     case WM_ACTIVATE:
       // Chosen on the task bar or with Alt+Tab: the user means the window they can see.
-      if (LOWORD(wParam) != WA_INACTIVE && !HIWORD(wParam))
-        if (HWND target = ForegroundTarget()) {
-          SetActiveWindow(target);
-          return 0;
-        }
+      if (LOWORD(wParam) != WA_INACTIVE && !HIWORD(wParam)) PostMessageA(handle_, kPassActivationOn, 0, 0);
       break;
+    case kPassActivationOn:
+      if (GetActiveWindow() == handle_)
+        if (HWND target = ForegroundTarget()) SetActiveWindow(target);
+      return 0;
     case WM_CLOSE:
       // Close on the entry closes the program as the main window's own Close does.
       if (main_ && IsWindow(main_)) PostMessageA(main_, WM_CLOSE, 0, 0);

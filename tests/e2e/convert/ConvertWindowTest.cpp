@@ -118,9 +118,14 @@ TEST(ConvertAlone, TabWalksTheButtonsInTabOrderAndEnterPressesTheFocusedOne) {
   ConvertApp app = ConvertApp::Launch(FreshFolder("keyboard"));
   EXPECT_TRUE(WaitUntil([&] { return FocusOf(app.Window()) == app.Control("b_From"); }, 5000))
       << "the window should open with the focus on b_From, the first in tab order";
+  // The keys are posted, and a message sent to settle the window may be handled before them: so the
+  // focus is waited for, and each key pressed only once the one before has moved it.
   for (const char* name : {"b_Save", "b_About", "b_Go", "b_From", "b_Save", "b_About"}) {
     PressKey(app.Window(), VK_TAB);
-    EXPECT_EQ(FocusOf(app.Window()), app.Control(name)) << "expected the focus on " << name << " after Tab";
+    HWND seen = nullptr;
+    EXPECT_TRUE(WaitUntil([&] { return (seen = FocusOf(app.Window())) == app.Control(name); }, 5000))
+        << "expected the focus on " << name << " after Tab, it is on " << seen << " (" << app.Control(name)
+        << " is " << name << ")";
   }
   PressKey(app.Window(), VK_RETURN);
   EXPECT_EQ(app.AnswerBox().text, "Halvex Backup list converter. Copyright (C) 2026 Halvex Software")
