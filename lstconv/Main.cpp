@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ConvertError.h"
+#include "HalvexVersion.h"
 #include "FileIo.h"
 #include "ListFile.h"
 #include "LocaleSeam.h"
@@ -105,7 +106,7 @@ int Run(const std::vector<std::string>& args) {
   const int year = CurrentYear();
   switch (options.mode) {
     case LstconvMode::kHelp: std::fputs(LstconvHelpText(), stdout); return kExitConverted;
-    case LstconvMode::kVersion: std::puts("lstconv 1.0.0 (Halvex Backup 5)"); return kExitConverted;
+    case LstconvMode::kVersion: std::puts("lstconv " HALVEX_VERSION_TEXT " (Halvex Backup 5)"); return kExitConverted;
     case LstconvMode::kDetect: return Detect(options);
     case LstconvMode::kConvertOne: return ConvertOne(options.files[0], options.files[1], options, year);
     case LstconvMode::kConvertMany: {
