@@ -1,15 +1,15 @@
 // lstconv: converts Halvex Backup task lists of version 3.x and 4.x into version 5.x from the
 // command line. The one place where failures become messages and exit codes.
 #include <cstdio>
-#include <set>
 #include <exception>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "ConvertError.h"
-#include "HalvexVersion.h"
 #include "FileIo.h"
+#include "HalvexVersion.h"
 #include "ListFile.h"
 #include "LocaleSeam.h"
 #include "Options.h"
@@ -105,10 +105,16 @@ int Run(const std::vector<std::string>& args) {
   }
   const int year = CurrentYear();
   switch (options.mode) {
-    case LstconvMode::kHelp: std::fputs(LstconvHelpText(), stdout); return kExitConverted;
-    case LstconvMode::kVersion: std::puts("lstconv " HALVEX_VERSION_TEXT " (Halvex Backup 5)"); return kExitConverted;
-    case LstconvMode::kDetect: return Detect(options);
-    case LstconvMode::kConvertOne: return ConvertOne(options.files[0], options.files[1], options, year);
+    case LstconvMode::kHelp:
+      std::fputs(LstconvHelpText(), stdout);
+      return kExitConverted;
+    case LstconvMode::kVersion:
+      std::puts("lstconv " HALVEX_VERSION_TEXT " (Halvex Backup 5)");
+      return kExitConverted;
+    case LstconvMode::kDetect:
+      return Detect(options);
+    case LstconvMode::kConvertOne:
+      return ConvertOne(options.files[0], options.files[1], options, year);
     case LstconvMode::kConvertMany: {
       // Two sources of the same name would land on one destination: the second must not replace
       // what the first has just written.
