@@ -151,19 +151,25 @@ check_unpacked "$work/unpacked-win32" win32 i686-w64-mingw32-objdump
 echo "check-release: the archive holds the four programs and README.txt; release version $version"
 
 # --- Running the programs from the archive. -----------------------------------------------------------
+win32_build=$src/build/win32
 runner=
-if [ -x "$src/cmake/wine32-run" ]; then
-  if "$src/cmake/wine32-run" --check >"$work/wine32-check.log" 2>&1; then
-    runner=$src/cmake/wine32-run
-  else
-    why="cmake/wine32-run --check failed: $(tail -n 1 "$work/wine32-check.log")"
-  fi
-else
+if [ ! -x "$src/cmake/wine32-run" ]; then
   why="there is no cmake/wine32-run"
+elif ! "$src/cmake/wine32-run" --check >"$work/wine32-check.log" 2>&1; then
+  why="cmake/wine32-run --check failed: $(tail -n 1 "$work/wine32-check.log")"
+elif [ ! -f "$win32_build/CMakeCache.txt" ]; then
+  why="there is no win32 build in $win32_build for cmake/wine32-run to work in"
+else
+  runner=$src/cmake/wine32-run
 fi
 
 if [ -n "$runner" ]; then
-  run_dir=$work/unpacked-win32
+  # cmake/wine32-run takes its prefix and its emulation helper from the build tree above the
+  # program, so the archive is unpacked again inside the win32 build.
+  run_dir=$(mktemp -d "$win32_build/release-check.XXXXXX")
+  trap 'rm -rf "$work" "$run_dir"' EXIT
+  unzip -q "$work/one/dist/$archive" -d "$run_dir"
+  session_build=$win32_build
   echo "check-release: running the 32-bit programs from the archive under cmake/wine32-run"
 else
   echo "check-release: NOTE: the 32-bit programs are not run: $why."
@@ -174,9 +180,11 @@ else
   check_unpacked "$work/unpacked-win64" win64 x86_64-w64-mingw32-objdump
   runner=$src/cmake/wine-run
   run_dir=$work/unpacked-win64
+  # The win64 test build's prefix.
+  session_build=$src/build/win64
+  mkdir -p "$session_build"
 fi
-# The win64 test build's prefix, in one Wine session with its own display.
-mkdir -p "$src/build/win64"
-DISPLAY= "$src/scripts/wine-session" "$src/build/win64" "$here/check-release.sh" --run-inside "$runner" "$run_dir" "$version" "$work" ||
+# One Wine session with its own display for both programs.
+DISPLAY= "$src/scripts/wine-session" "$session_build" "$here/check-release.sh" --run-inside "$runner" "$run_dir" "$version" "$work" ||
   fail "the programs from the archive did not run as expected"
 echo "check-release: passed ($((SECONDS - start)) s)"
