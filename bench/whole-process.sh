@@ -9,7 +9,7 @@ lines=${1:-1000000}
 build=$root/build/native
 if [ ! -x "$build/lstconv/lstconv" ] || [ ! -x "$build/bench/make_list" ]; then
   cmake --preset native -S "$root" >/dev/null
-  cmake --build --preset native -j2 --target lstconv make_list >/dev/null
+  cmake --build --preset native -j "${HALVEX_JOBS:-2}" --target lstconv make_list >/dev/null
 fi
 data=$build/bench-data
 mkdir -p "$data"

@@ -30,8 +30,8 @@ find_build_dir() {
   return 1
 }
 
-# Creates the template prefix once: booted, and with Managed=N so that closing a window under plain
-# Xvfb does not stall 2 s waiting for a window manager.
+# Creates the template prefix once: booted, with Managed=N so that closing a window under plain
+# Xvfb does not stall 2 s waiting for a window manager, and with Wine's Marlett font.
 wine_make_template() {
   local t=$1
   [ -f "$t/.halvex-ready" ] && return 0
@@ -39,6 +39,10 @@ wine_make_template() {
   WINEPREFIX=$t "$WINELOADER" wineboot -i </dev/null >/dev/null 2>&1
   WINEPREFIX=$t "$WINELOADER" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f </dev/null >/dev/null 2>&1
   WINEPREFIX=$t wineserver -w
+  # Debian's Wine 8 does not load the fonts of its own data folder, only those of the prefix's Fonts
+  # folder and fontconfig's: without Marlett the caption buttons are drawn as letters ("r" for
+  # close). Only Marlett is copied, so that every other text keeps the font the tests measured.
+  if [ -f /usr/share/wine/fonts/marlett.ttf ]; then cp /usr/share/wine/fonts/marlett.ttf "$t/drive_c/windows/Fonts/"; fi
   touch "$t/.halvex-ready"
 }
 
@@ -55,4 +59,91 @@ wine_prefix_ensure() {
       rm -rf "$p"; cp -a "$dir/template" "$p"
     fi
   ) 9>"$dir/.lock"
+}
+
+# --- The 32-bit (i686) build: 32-bit Wine emulated by qemu-user --------------------------------
+# This kernel cannot run 32-bit code, so every 32-bit Wine process goes through qemu-i386, which
+# binfmt_misc starts for any i386 ELF file. The registration is machine-wide: each run takes a
+# reference (a file named by its PID) and the last one to leave removes it again.
+
+wine32_binfmt=/proc/sys/fs/binfmt_misc
+wine32_entry=halvex-qemu-i386
+wine32_users=${TMPDIR:-/tmp}/halvex-wine32-users
+
+# qemu-i386 of version 10 or later: older ones take a minute of CPU to start each Wine process.
+wine32_qemu() {
+  local q major
+  q=$(command -v qemu-i386) || { echo "wine32: qemu-i386 is not installed (scripts/install-deps installs it)" >&2; return 1; }
+  major=$("$q" --version | sed -n 's/^qemu-i386 version \([0-9]*\)\..*/\1/p')
+  if [ -z "$major" ] || [ "$major" -lt 10 ]; then
+    echo "wine32: $q is qemu ${major:-of unknown version}; the 32-bit runs need qemu-user 10 or later" >&2
+    return 1
+  fi
+  echo "$q"
+}
+
+wine32_loader() {
+  local w=/usr/lib/wine/wine
+  [ -x "$w" ] || w=$(dpkg -L wine32 2>/dev/null | grep 'lib/wine/wine$' | head -n 1)
+  [ -n "$w" ] && [ -x "$w" ] || { echo "wine32: the 32-bit Wine loader is missing (package wine32:i386)" >&2; return 1; }
+  echo "$w"
+}
+
+# Drops the references of runs that died without releasing theirs.
+wine32_prune_users() {
+  local f
+  for f in "$wine32_users"/*; do
+    [ -e "$f" ] || continue
+    kill -0 "${f##*/}" 2>/dev/null || rm -f "$f"
+  done
+}
+
+# Takes a reference for process $1, mounting binfmt_misc and registering qemu when needed.
+wine32_acquire() {
+  local owner=$1 qemu
+  qemu=$(wine32_qemu) || return 1
+  mkdir -p "$wine32_users"
+  (
+    flock -w 60 9 || { echo "wine32: waited 60 s for $wine32_users.lock" >&2; exit 1; }
+    if ! mountpoint -q "$wine32_binfmt" && ! mount -t binfmt_misc binfmt_misc "$wine32_binfmt" 2>/dev/null; then
+      echo "wine32: cannot mount binfmt_misc on $wine32_binfmt (root is needed, and a kernel with binfmt_misc);" \
+        "32-bit programs cannot be run here" >&2
+      exit 1
+    fi
+    if [ ! -e "$wine32_binfmt/$wine32_entry" ]; then
+      # The i386 ELF magic and mask of qemu's own binfmt configuration. F opens qemu now, so the
+      # registration holds wherever it is later used; P passes the program's own argv[0] on.
+      local magic='\x7fELF\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\x03\x00'
+      local mask='\xff\xff\xff\xff\xff\xfe\xfe\x00\xff\xff\xff\xff\xff\xff\xff\xff\xfe\xff\xff\xff'
+      if ! printf ':%s:M::%s:%s:%s:OPF' "$wine32_entry" "$magic" "$mask" "$qemu" >"$wine32_binfmt/register" 2>/dev/null; then
+        echo "wine32: binfmt_misc refused to register $qemu for i386 programs; 32-bit programs cannot be run here" >&2
+        exit 1
+      fi
+    fi
+    wine32_prune_users
+    touch "$wine32_users/$owner"
+  ) 9>"$wine32_users.lock"
+}
+
+# Gives back the reference of process $1; the last one out removes the registration.
+wine32_release() {
+  local owner=$1
+  (
+    flock -w 60 9 || exit 1
+    rm -f "$wine32_users/$owner"
+    wine32_prune_users
+    if [ -z "$(ls -A "$wine32_users" 2>/dev/null)" ] && [ -e "$wine32_binfmt/$wine32_entry" ]; then
+      echo -1 >"$wine32_binfmt/$wine32_entry" 2>/dev/null || true
+    fi
+  ) 9>"$wine32_users.lock"
+}
+
+# The environment of a 32-bit run: the 64-bit loader starts the program (Wine then execs its 32-bit
+# loader, which binfmt hands to qemu) and only the emulated processes get the trap-number fix.
+wine32_setup_env() {
+  local trapno=$1
+  wine_setup_env || return 1
+  wine32_loader >/dev/null || return 1
+  [ -f "$trapno" ] || { echo "wine32: $trapno is missing (it is built with the win32 preset)" >&2; return 1; }
+  export QEMU_SET_ENV=LD_PRELOAD=$trapno
 }

@@ -41,7 +41,7 @@ void RegisterFormClass(HINSTANCE instance, WNDPROC procedure) {
 
 }  // namespace
 
-TConvertForm::TConvertForm(HINSTANCE instance) : instance_(instance) {
+TConvertForm::TConvertForm(HINSTANCE instance, HWND owner) : instance_(instance) {
   RegisterFormClass(instance, WindowProc);
   RECT outer{0, 0, kClientWidth, kClientHeight};
   AdjustWindowRectEx(&outer, kStyle, FALSE, kExStyle);
@@ -49,7 +49,7 @@ TConvertForm::TConvertForm(HINSTANCE instance) : instance_(instance) {
   const int height = outer.bottom - outer.top;
   const int left = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
   const int top = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
-  CreateWindowExA(kExStyle, kClassName, "Convert utility", kStyle, left, top, width, height, nullptr, nullptr, instance,
+  CreateWindowExA(kExStyle, kClassName, "Convert utility", kStyle, left, top, width, height, owner, nullptr, instance,
                   this);
   if (!handle_) throw std::runtime_error("Cannot create the window");
 }

@@ -18,7 +18,8 @@ class TConvertForm {
   // The window class, registered once per program.
   static constexpr char kClassName[] = "TConvertForm";
 
-  explicit TConvertForm(HINSTANCE instance);
+  // `owner` is the application window, which carries the program's entry on the task bar.
+  TConvertForm(HINSTANCE instance, HWND owner);
   ~TConvertForm();
   TConvertForm(const TConvertForm&) = delete;
   TConvertForm& operator=(const TConvertForm&) = delete;

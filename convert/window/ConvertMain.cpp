@@ -1,11 +1,13 @@
-// The entry of convert.exe: the converter window and its message loop, which ends the program when
-// the window closes. The program reads no command-line arguments.
+// The entry of convert.exe: the application window that stands for the program on the task bar, the
+// converter window it owns, and the message loop, which ends the program when the window closes.
+// The program reads no command-line arguments.
 #include <windows.h>
 // After windows.h, whose types it uses.
 #include <commctrl.h>
 
 #include <exception>
 
+#include "ApplicationWindow.h"
 #include "ConvertForm.h"
 #include "MessageBoxes.h"
 
@@ -13,7 +15,10 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_PROGRESS_CLASS};
   InitCommonControlsEx(&controls);
   try {
-    halvex::TConvertForm form(instance);
+    halvex::TApplicationWindow application(instance, halvex::kApplicationTitle);
+    halvex::TConvertForm form(instance, application.Handle());
+    application.SetMainWindow(form.Handle());
+    application.Show();
     form.Show();
     MSG message{};
     while (GetMessageA(&message, nullptr, 0, 0) > 0) {

@@ -1,12 +1,17 @@
-// The plain message box and the error box, both captioned with the application title.
+// The plain message box and the error box, both captioned with the application title and shown in
+// the program's message dialog.
 #include "MessageBoxes.h"
+
+#include "MessageDialog.h"
 
 namespace halvex {
 
-void ShowMessage(HWND owner, const std::string& text) { MessageBoxA(owner, text.c_str(), kApplicationTitle, MB_OK); }
+void ShowMessage(HWND owner, const std::string& text) {
+  ShowMessageDialog(owner, text, kApplicationTitle, MessageIcon::kNone);
+}
 
 void ShowErrorBox(HWND owner, const std::string& message) {
-  MessageBoxA(owner, WithFinalStop(message).c_str(), kApplicationTitle, MB_OK | MB_ICONSTOP);
+  ShowMessageDialog(owner, WithFinalStop(message), kApplicationTitle, MessageIcon::kStop);
 }
 
 std::string WithFinalStop(std::string message) {

@@ -7,7 +7,8 @@
 
 namespace halvex {
 
-// The application title: the caption of every message box of the program.
+// The application title: the text the system shows for the running program (the application
+// window's) and the caption of every message box of the program.
 inline constexpr char kApplicationTitle[] = "Halvex Convert";
 
 // A message with the application title, no icon and one OK button; returns when it is closed.

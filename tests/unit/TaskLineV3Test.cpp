@@ -151,7 +151,11 @@ TEST(TaskLineV3, MapsOntoVersion5) {
   EXPECT_TRUE(v5.Flag9) << "from field 14";
   EXPECT_TRUE(v5.Flag10) << "field 10 is the opposite of version 3 field 15 (FALSE)";
   EXPECT_EQ(v5.Text11, "sixteen");
-  EXPECT_EQ(v5.DateTime, OleDateOf(2005, 1, 2) + 21.5 / 24);
+  // The sum of two stored doubles, itself stored: an x87 build (i686) would otherwise compare
+  // against the sum still held at extended precision.
+  const double date = OleDateOf(2005, 1, 2), time = 21.5 / 24;
+  const volatile double dateTime = date + time;
+  EXPECT_EQ(v5.DateTime, dateTime);
   EXPECT_EQ(v5.Byte13, 255) << "field 5 (-1), low 8 bits";
   EXPECT_EQ(v5.Byte14, 44) << "field 4 (300), low 8 bits";
   EXPECT_EQ(v5.Number15, 16u);

@@ -101,9 +101,9 @@ MessageBoxSeen ConvertApp::AnswerBox(int timeoutMs) {
 
 bool ConvertApp::NoBoxWithin(int ms) { return !WaitForMessageBox(process_.Id(), ms, window_).has_value(); }
 
-void ConvertApp::Close() {
+void ConvertApp::Close(HWND via) {
   Settle(window_);
-  PostMessageA(window_, WM_CLOSE, 0, 0);
+  PostMessageA(via ? via : window_, WM_CLOSE, 0, 0);
   const auto code = process_.WaitForExit(5000);
   if (!code) throw std::runtime_error("convert.exe still runs 5 s after its window was closed");
   if (*code != 0) throw std::runtime_error("convert.exe ended with exit code " + std::to_string(*code));

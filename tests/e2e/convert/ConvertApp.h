@@ -46,8 +46,9 @@ class ConvertApp {
   // True when no message box shows up within `ms`.
   bool NoBoxWithin(int ms);
 
-  // Closes the window as a user would and expects the program to end with exit code 0.
-  void Close();
+  // Closes the window as a user would, or through `via` (the program's task-bar entry) when given,
+  // and expects the program to end with exit code 0.
+  void Close(HWND via = nullptr);
 
  private:
   ConvertApp(Process process, HWND window) : process_(std::move(process)), window_(window) {}

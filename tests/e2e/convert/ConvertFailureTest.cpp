@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -58,6 +60,33 @@ TEST(ConvertFailure, AListThatCannotBeOpenedLeavesTheWindowAsItWas) {
   app.Press("b_Go");
   EXPECT_EQ(app.AnswerBox().text, "File succesfully converted from 4.x");
   EXPECT_EQ(CheckV5List(ReadList(In(folder, "out.lst")), {"Docs"}), "");
+  app.Close();
+}
+
+// A long file name is one unbroken word; the error box still wraps it within half the screen's
+// width and stands in the centre of the screen.
+TEST(ConvertFailure, TheErrorBoxWrapsALongFileNameWithinHalfTheScreen) {
+  const std::string folder = FreshFolder("long name");
+  const std::string missing = In(folder, std::string(200, 'n') + ".lst");
+  ConvertApp app = ConvertApp::Launch(folder);
+  app.ChooseList(missing);
+  const auto box = WaitForMessageBox(app.ProcessId(), 10000, app.Window());
+  ASSERT_TRUE(box) << "expected the error box";
+  EXPECT_EQ(box->caption, "Halvex Convert");
+  EXPECT_EQ(box->text, "Cannot open file \"" + missing + "\". " + Reason(ERROR_FILE_NOT_FOUND) + ".");
+
+  RECT outer, text;
+  GetWindowRect(box->window, &outer);
+  GetWindowRect(GetDlgItem(box->window, 0xFFFF), &text);
+  const int screenWidth = GetSystemMetrics(SM_CXSCREEN), screenHeight = GetSystemMetrics(SM_CYSCREEN);
+  std::printf("error box with a %zu-character message: %ld x %ld at %ld,%ld on a %d x %d screen\n", box->text.size(),
+              outer.right - outer.left, outer.bottom - outer.top, outer.left, outer.top, screenWidth, screenHeight);
+  EXPECT_LE(outer.right - outer.left, screenWidth / 2) << "the box should be at most half the screen wide";
+  EXPECT_LE(std::abs((outer.left + outer.right) / 2 - screenWidth / 2), 1) << "the box should be centred across";
+  EXPECT_LE(std::abs((outer.top + outer.bottom) / 2 - screenHeight / 2), 1) << "the box should be centred down";
+  EXPECT_TRUE(text.left >= outer.left && text.right <= outer.right && text.bottom <= outer.bottom)
+      << "the message should lie inside the box";
+  EXPECT_TRUE(AnswerMessageBox(*box));
   app.Close();
 }
 

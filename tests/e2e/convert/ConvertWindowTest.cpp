@@ -77,6 +77,26 @@ TEST(ConvertWindow, AboutShowsTheConverterAndItsMakerInAPlainBox) {
   app.Close();
 }
 
+// The program's one entry on the task bar and in Alt+Tab carries the application title, and its
+// Minimize, Restore and Close act on the window.
+TEST(ConvertWindow, TheProgramIsListedUnderTheApplicationTitle) {
+  ConvertApp app = ConvertApp::Launch(FreshFolder("task bar"));
+  HWND window = app.Window();
+  Settle(window);
+  const std::vector<HWND> entries = TaskBarWindows(app.ProcessId());
+  ASSERT_EQ(entries.size(), 1u) << "the program should have exactly one task-bar entry";
+  HWND entry = entries[0];
+  EXPECT_EQ(StoredTextOf(entry), "Halvex Convert") << "the text of the program's task-bar entry";
+  EXPECT_EQ(StoredTextOf(window), "Convert utility") << "the window keeps its own caption";
+
+  PostMessageA(entry, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(window); }, 5000)) << "Minimize on the entry hides the window";
+  PostMessageA(entry, WM_SYSCOMMAND, SC_RESTORE, 0);
+  EXPECT_TRUE(WaitUntil([&] { return IsWindowVisible(window); }, 5000)) << "Restore on the entry shows it again";
+  app.Close(entry);
+  EXPECT_FALSE(IsWindow(entry)) << "the entry should be gone with the program";
+}
+
 // The control that has the keyboard focus in the program's window.
 HWND FocusOf(HWND window) {
   Settle(window);
@@ -105,6 +125,58 @@ TEST(ConvertAlone, TabWalksTheButtonsInTabOrderAndEnterPressesTheFocusedOne) {
   PressKey(app.Window(), VK_RETURN);
   EXPECT_EQ(app.AnswerBox().text, "Halvex Backup list converter. Copyright (C) 2026 Halvex Software")
       << "Enter on the focused b_About should show the About box";
+  app.Close();
+}
+
+// A window of the test's own that holds the foreground, so that a later change of it can be waited for.
+class ForegroundHolder {
+ public:
+  ForegroundHolder()
+      : window_(CreateWindowExA(0, "Static", "holder", WS_POPUP | WS_VISIBLE, 0, 0, 40, 40, nullptr, nullptr, nullptr,
+                                nullptr)) {}
+  ~ForegroundHolder() { DestroyWindow(window_); }
+  ForegroundHolder(const ForegroundHolder&) = delete;
+  ForegroundHolder& operator=(const ForegroundHolder&) = delete;
+  bool Take() {
+    SetForegroundWindow(window_);
+    return WaitFor([&] { return GetForegroundWindow() == window_; });
+  }
+  // Polls, handling the messages that a change of the foreground sends to this thread.
+  template <class Condition>
+  static bool WaitFor(Condition&& condition) {
+    return WaitUntil(
+        [&] {
+          MSG message;
+          while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+          return condition();
+        },
+        5000);
+  }
+
+ private:
+  HWND window_;
+};
+
+TEST(ConvertAlone, ChoosingTheProgramsEntryBringsUpTheWindowOrItsOpenBox) {
+  ConvertApp app = ConvertApp::Launch(FreshFolder("entry activation"));
+  HWND window = app.Window();
+  Settle(window);
+  const std::vector<HWND> entries = TaskBarWindows(app.ProcessId());
+  ASSERT_EQ(entries.size(), 1u) << "the program should have exactly one task-bar entry";
+  ForegroundHolder holder;
+  ASSERT_TRUE(holder.Take()) << "the test could not take the foreground";
+  SetForegroundWindow(entries[0]);
+  EXPECT_TRUE(holder.WaitFor([&] { return GetForegroundWindow() == window; }))
+      << "choosing the entry should activate the window, not the entry's own empty window";
+
+  app.Press("b_About");
+  const auto box = WaitForMessageBox(app.ProcessId(), 10000, window);
+  ASSERT_TRUE(box) << "the About box did not show";
+  ASSERT_TRUE(holder.Take()) << "the test could not take the foreground";
+  SetForegroundWindow(entries[0]);
+  EXPECT_TRUE(holder.WaitFor([&] { return GetForegroundWindow() == box->window; }))
+      << "with a message box open, choosing the entry should activate the box";
+  ASSERT_TRUE(AnswerMessageBox(*box));
   app.Close();
 }
 

@@ -85,6 +85,22 @@ BOOL CALLBACK MatchTop(HWND window, LPARAM param) {
   return FALSE;
 }
 
+struct EntrySearch {
+  DWORD pid;
+  std::vector<HWND> found;
+};
+
+BOOL CALLBACK MatchEntry(HWND window, LPARAM param) {
+  auto* s = reinterpret_cast<EntrySearch*>(param);
+  DWORD pid = 0;
+  GetWindowThreadProcessId(window, &pid);
+  if (pid != s->pid || !IsWindowVisible(window)) return TRUE;
+  const LONG exStyle = GetWindowLongA(window, GWL_EXSTYLE);
+  const bool listed = (exStyle & WS_EX_APPWINDOW) || (!GetWindow(window, GW_OWNER) && !(exStyle & WS_EX_TOOLWINDOW));
+  if (listed) s->found.push_back(window);
+  return TRUE;
+}
+
 BOOL CALLBACK CollectChild(HWND window, LPARAM param) {
   auto* out = reinterpret_cast<std::vector<HWND>*>(param);
   if (GetParent(window) == out->front()) out->push_back(window);
@@ -115,6 +131,12 @@ HWND WaitForTopWindow(DWORD pid, const char* className, const char* caption, int
   HWND found = nullptr;
   WaitUntil([&] { return (found = FindTopWindow(pid, className, caption, exclude)) != nullptr; }, timeoutMs);
   return found;
+}
+
+std::vector<HWND> TaskBarWindows(DWORD pid) {
+  EntrySearch s{pid, {}};
+  EnumWindows(MatchEntry, reinterpret_cast<LPARAM>(&s));
+  return s.found;
 }
 
 bool WaitClosed(HWND window, int timeoutMs) {

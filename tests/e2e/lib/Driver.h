@@ -64,6 +64,11 @@ HWND FindTopWindow(DWORD pid, const char* className, const char* caption = nullp
 HWND WaitForTopWindow(DWORD pid, const char* className, const char* caption, int timeoutMs, HWND exclude = nullptr);
 bool WaitClosed(HWND window, int timeoutMs);
 
+// The windows of process `pid` that the system lists for the running program on the task bar and in
+// Alt+Tab: visible top-level windows that are neither owned nor tool windows, or that ask for an
+// entry with WS_EX_APPWINDOW.
+std::vector<HWND> TaskBarWindows(DWORD pid);
+
 std::vector<HWND> Children(HWND parent);
 // The direct child with this class and text (the text as the program set it, "&" included).
 HWND ChildByClassAndText(HWND parent, const char* className, const std::string& text);

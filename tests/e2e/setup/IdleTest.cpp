@@ -1,7 +1,6 @@
 // Runs without a known switch: the window as it looks, shown for the start delay, then closed, exit 0.
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <future>
 
@@ -36,6 +35,8 @@ TEST(IdleTest, ClosesAfterTheStartDelayWithoutDoingAnything) {
     EXPECT_EQ((screenWidth - 273) / 2, run.windowRect.left) << "not centred horizontally";
     EXPECT_EQ((screenHeight - 55) / 2, run.windowRect.top) << "not centred vertically";
     EXPECT_EQ("Halvex Service Installer", run.caption) << "window caption";
+    EXPECT_EQ(std::vector<std::string>{"Halvex Service Installer"}, run.taskBarTitles)
+        << "the program's entry on the task bar and in Alt+Tab";
   }
 }
 

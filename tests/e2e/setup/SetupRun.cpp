@@ -45,6 +45,7 @@ SetupRunResult RunSetup(const std::string& exe, const std::string& arguments, in
   GetWindowRect(window, &result.windowRect);
   result.style = GetWindowLongA(window, GWL_STYLE);
   result.caption = StoredTextOf(window);
+  for (HWND entry : TaskBarWindows(process.Id())) result.taskBarTitles.push_back(StoredTextOf(entry));
 
   const auto start = std::chrono::steady_clock::now();
   const auto since = [&] {
@@ -72,21 +73,36 @@ SetupRunResult RunSetup(const std::string& exe, const std::string& arguments, in
   return result;
 }
 
+namespace {
+
+// Under an emulated CPU (the 32-bit runner sets HALVEX_EMULATED_CPU) a stage that waits for a
+// service to start or stop also waits for an emulated program to start or end: seconds more. The
+// pauses themselves are fixed sleeps, so the lower bound stays as it is.
+long long EmulationSlackMs() {
+  char value[8];
+  return GetEnvironmentVariableA("HALVEX_EMULATED_CPU", value, sizeof value) ? 2500 : 0;
+}
+
+}  // namespace
+
 ::testing::AssertionResult StagesMatch(const std::vector<StageExpected>& expected, const SetupRunResult& run,
                                        long long toleranceMs) {
+  const long long lateMs = toleranceMs + EmulationSlackMs();
   const auto fail = [&](const std::string& what) {
     return ::testing::AssertionFailure() << what << "\nthe panel showed:" << Describe(run.stages);
   };
   for (std::size_t i = 0; i < expected.size(); ++i) {
     if (i >= run.stages.size())
-      return fail("stage " + std::to_string(i + 1) + ": expected \"" + expected[i].text + "\", but the window had closed");
+      return fail("stage " + std::to_string(i + 1) + ": expected \"" + expected[i].text +
+                  "\", but the window had closed");
     const StageSeen& seen = run.stages[i];
     if (seen.text != expected[i].text)
       return fail("stage " + std::to_string(i + 1) + ": expected \"" + expected[i].text + "\", saw \"" + seen.text +
                   "\" for " + std::to_string(seen.ms) + " ms");
-    if (seen.ms < expected[i].ms - toleranceMs || seen.ms > expected[i].ms + toleranceMs)
-      return fail("stage " + std::to_string(i + 1) + " \"" + seen.text + "\": expected about " +
-                  std::to_string(expected[i].ms) + " ms, it lasted " + std::to_string(seen.ms) + " ms");
+    if (seen.ms < expected[i].ms - toleranceMs || seen.ms > expected[i].ms + lateMs)
+      return fail("stage " + std::to_string(i + 1) + " \"" + seen.text + "\": expected " +
+                  std::to_string(expected[i].ms - toleranceMs) + " to " + std::to_string(expected[i].ms + lateMs) +
+                  " ms, it lasted " + std::to_string(seen.ms) + " ms");
   }
   if (run.stages.size() > expected.size())
     return fail("after the expected stages the panel still showed \"" + run.stages[expected.size()].text + "\"");

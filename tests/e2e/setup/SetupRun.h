@@ -1,8 +1,7 @@
 // Runs one setup program from outside and records what its status panel showed, and for how long.
 #pragma once
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <functional>
 #include <optional>
@@ -23,6 +22,7 @@ struct SetupRunResult {
   RECT windowRect{};
   LONG style = 0;
   std::string caption;
+  std::vector<std::string> taskBarTitles;  // the texts of the program's task-bar entries
 };
 
 // Starts `exe` with `arguments` (appended to the quoted path), waits for its window, records the
@@ -36,8 +36,9 @@ struct StageExpected {
   long long ms;
 };
 
-// The stages match in text and order, each lasting its time within `toleranceMs`. The pauses differ
-// by 2000 ms at least, so the default still tells them apart on a busy shared machine.
+// The stages match in text and order, each lasting its time within `toleranceMs` (later by a fixed
+// slack under an emulated CPU). The pauses differ by 2000 ms at least, so the default still tells
+// them apart on a busy shared machine.
 ::testing::AssertionResult StagesMatch(const std::vector<StageExpected>& expected, const SetupRunResult& run,
                                        long long toleranceMs = 1000);
 

@@ -1,0 +1,93 @@
+// The application window: activation passed on to the main window and the entry's Close closing it.
+// Minimising the entry hides the windows it owns, and restoring shows them again, by themselves.
+#include "ApplicationWindow.h"
+
+#include <stdexcept>
+
+namespace halvex {
+namespace {
+
+constexpr char kClassName[] = "THalvexApplication";
+
+struct PopupSearch {
+  HWND main;
+  HWND found;
+};
+
+// A visible, enabled window owned by the main window: a message box or a file dialog.
+BOOL CALLBACK FindOwnedPopup(HWND window, LPARAM param) {
+  auto* search = reinterpret_cast<PopupSearch*>(param);
+  if (GetWindow(window, GW_OWNER) != search->main || !IsWindowVisible(window) || !IsWindowEnabled(window)) return TRUE;
+  search->found = window;
+  return FALSE;
+}
+
+}  // namespace
+
+TApplicationWindow::TApplicationWindow(HINSTANCE instance, const char* title) {
+  WNDCLASSEXA windowClass{};
+  windowClass.cbSize = sizeof windowClass;
+  if (!GetClassInfoExA(instance, kClassName, &windowClass)) {
+    windowClass.lpfnWndProc = WindowProc;
+    windowClass.hInstance = instance;
+    windowClass.hIcon = LoadIconA(nullptr, IDI_APPLICATION);
+    windowClass.lpszClassName = kClassName;
+    if (!RegisterClassExA(&windowClass)) throw std::runtime_error("Cannot register the window class");
+  }
+  // A popup is not grown to a minimum size, so it stays empty; the system menu and minimise box
+  // give the entry its Minimize, Restore and Close.
+  CreateWindowExA(0, kClassName, title, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX,
+                  GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0, nullptr, nullptr,
+                  instance, this);
+  if (!handle_) throw std::runtime_error("Cannot create the window");
+}
+
+TApplicationWindow::~TApplicationWindow() {
+  if (handle_) DestroyWindow(handle_);
+}
+
+void TApplicationWindow::Show() { ShowWindow(handle_, SW_SHOWNOACTIVATE); }
+
+LRESULT CALLBACK TApplicationWindow::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  auto* self = reinterpret_cast<TApplicationWindow*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+  if (message == WM_NCCREATE) {
+    self = static_cast<TApplicationWindow*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
+    self->handle_ = window;
+    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+  }
+  if (!self) return DefWindowProcA(window, message, wParam, lParam);
+  if (message == WM_NCDESTROY) {
+    SetWindowLongPtrA(window, GWLP_USERDATA, 0);
+    self->handle_ = nullptr;
+    return DefWindowProcA(window, message, wParam, lParam);
+  }
+  return self->HandleMessage(message, wParam, lParam);
+}
+
+HWND TApplicationWindow::ForegroundTarget() const {
+  // Hidden: minimised with the entry, or on its way out as the program closes.
+  if (!main_ || !IsWindow(main_) || !IsWindowVisible(main_)) return nullptr;
+  PopupSearch search{main_, nullptr};
+  EnumThreadWindows(GetCurrentThreadId(), FindOwnedPopup, reinterpret_cast<LPARAM>(&search));
+  return search.found ? search.found : main_;
+}
+
+LRESULT TApplicationWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_ACTIVATE:
+      // Chosen on the task bar or with Alt+Tab: the user means the window they can see.
+      if (LOWORD(wParam) != WA_INACTIVE && !HIWORD(wParam))
+        if (HWND target = ForegroundTarget()) {
+          SetActiveWindow(target);
+          return 0;
+        }
+      break;
+    case WM_CLOSE:
+      // Close on the entry closes the program as the main window's own Close does.
+      if (main_ && IsWindow(main_)) PostMessageA(main_, WM_CLOSE, 0, 0);
+      return 0;
+  }
+  return DefWindowProcA(handle_, message, wParam, lParam);
+}
+
+}  // namespace halvex

@@ -1,0 +1,33 @@
+// TApplicationWindow: the program's own top-level window, titled with the application title. It has
+// no size, so it is never seen; it owns the main window, which makes it the window the system lists
+// for the running program (task bar, Alt+Tab) while the main window keeps its own caption.
+#pragma once
+#include <windows.h>
+
+namespace halvex {
+
+class TApplicationWindow {
+ public:
+  TApplicationWindow(HINSTANCE instance, const char* title);
+  ~TApplicationWindow();
+  TApplicationWindow(const TApplicationWindow&) = delete;
+  TApplicationWindow& operator=(const TApplicationWindow&) = delete;
+
+  HWND Handle() const { return handle_; }
+  // The window that the program's entry brings forward and that a close from the entry closes.
+  void SetMainWindow(HWND main) { main_ = main; }
+  // Shows the entry without taking the activation from whatever has it.
+  void Show();
+
+ private:
+  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  // The window a user means when choosing the program: an open dialog of the main window, else the
+  // main window.
+  HWND ForegroundTarget() const;
+
+  HWND handle_ = nullptr;
+  HWND main_ = nullptr;
+};
+
+}  // namespace halvex
