@@ -11,5 +11,3 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 # No link time in the PE header: a rebuild of the same sources gives the same bytes.
 string(APPEND CMAKE_EXE_LINKER_FLAGS_INIT " -Wl,--no-insert-timestamp")
-# A Release program carries no symbols: nothing in it names the machine or folder it was built in.
-set(CMAKE_EXE_LINKER_FLAGS_RELEASE_INIT "-s")
