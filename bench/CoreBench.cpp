@@ -139,7 +139,7 @@ void BM_FormatV5Line(benchmark::State& state) {
 BENCHMARK(BM_FormatV5Line);
 
 void BM_ConvertLineV4(benchmark::State& state) {
-  ConversionRun run(4, ConvertKeys{}, LocaleValues{}, 2026);
+  ConversionRun run(ListVersion::kV4, ConvertKeys{}, LocaleValues{}, 2026);
   std::string line;
   for (auto _ : state) {
     run.ConvertLine(kV4Line, line);
@@ -150,7 +150,7 @@ void BM_ConvertLineV4(benchmark::State& state) {
 BENCHMARK(BM_ConvertLineV4);
 
 void BM_ConvertLineV3(benchmark::State& state) {
-  ConversionRun run(3, ConvertKeys{}, LocaleValues{}, 2026);
+  ConversionRun run(ListVersion::kV3, ConvertKeys{}, LocaleValues{}, 2026);
   const std::string stored = Scramble(kV3Plain, kDefaultListKey);
   std::string line;
   for (auto _ : state) {
@@ -160,6 +160,29 @@ void BM_ConvertLineV3(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_ConvertLineV3);
+
+// The reading half of a run, as lstconv's reading thread does it, with no listener (0) and with
+// one that counts (1): what the reading events cost.
+class CountingListener final : public ReadListener {
+ public:
+  void OnReadEvent(std::size_t, ReadEvent, int, std::string_view) override { ++events; }
+  std::size_t events = 0;
+};
+
+void BM_ReadLine(benchmark::State& state) {
+  const ListVersion version = state.range(0) == 3 ? ListVersion::kV3 : ListVersion::kV4;
+  ConversionRun run(version, ConvertKeys{}, LocaleValues{}, 2026);
+  CountingListener listener;
+  if (state.range(1)) run.SetListener(&listener);
+  const std::string stored = version == ListVersion::kV3 ? Scramble(kV3Plain, kDefaultListKey) : std::string(kV4Line);
+  TBackUp5 record;
+  for (auto _ : state) {
+    run.ReadLine(stored, record);
+    benchmark::DoNotOptimize(record.Number15);
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_ReadLine)->ArgsProduct({{3, 4}, {0, 1}})->ArgNames({"version", "listener"});
 
 }  // namespace
 

@@ -2,12 +2,15 @@
 //   make_list v4 N           N synthetic version 4 lines
 //   make_list v3 N [KEY]     N synthetic version 3 lines, scrambled under KEY (the default list key)
 //   make_list scramble [KEY] every line of stdin scrambled under KEY, as a version 3 list
+// In scramble mode {CR}, {LF} and {NUL} in a line stand for those bytes, and a line that begins
+// with {RAW} is written as it stands, unscrambled: damaged lists for the tests are made so.
 // Lines end with CR LF. The synthetic lines vary their numbers, dates and quoting from line to
 // line so that every reader path is exercised.
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <string>
+#include <utility>
 
 #include "CommaText.h"
 #include "Scrambler.h"
@@ -36,6 +39,14 @@ std::string V3Plain(unsigned long i) {
          "FALSE" + sep + "TRUE" + sep + "*.doc;*.xls" + sep + "D:\\Backups\\Target";
 }
 
+// A line of the scramble mode's input with {CR}, {LF} and {NUL} replaced by their bytes.
+std::string WithControlBytes(std::string line) {
+  static const std::pair<std::string, char> kNames[] = {{"{CR}", '\r'}, {"{LF}", '\n'}, {"{NUL}", '\0'}};
+  for (const auto& [name, byte] : kNames)
+    for (std::size_t at = 0; (at = line.find(name, at)) != std::string::npos; ++at) line.replace(at, name.size(), 1, byte);
+  return line;
+}
+
 int Usage() {
   std::fputs("usage: make_list v4 N | make_list v3 N [KEY] | make_list scramble [KEY]\n", stderr);
   return 2;
@@ -57,7 +68,10 @@ int main(int argc, char** argv) {
     std::string line;
     for (unsigned long i = 0; std::getline(std::cin, line); ++i) {
       if (!line.empty() && line.back() == '\r') line.pop_back();
-      std::fputs((scramble(line, key, i) + "\r\n").c_str(), stdout);
+      const bool raw = line.rfind("{RAW}", 0) == 0;
+      line = WithControlBytes(raw ? line.substr(5) : line);
+      const std::string stored = (raw ? line : scramble(line, key, i)) + "\r\n";
+      std::fwrite(stored.data(), 1, stored.size(), stdout);
     }
     return 0;
   }

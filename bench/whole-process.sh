@@ -3,6 +3,7 @@
 # list, each converted by lstconv and copied by cp in the same run. Prints lines/s, MB/s (of the
 # source), peak memory, and the conversion's time as a multiple of cp's.
 #   bench/whole-process.sh [LINES]     (uses build/native; builds it when missing)
+# LSTCONV_ARGS adds options to lstconv's command line, e.g. "--report /tmp/r.csv" or "--quiet".
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 lines=${1:-1000000}
@@ -31,7 +32,7 @@ for version in 4 3; do
   [ -s "$list" ] && [ "$(wc -l <"$list")" -eq "$lines" ] || "$build/bench/make_list" "v$version" "$lines" >"$list"
   bytes=$(stat -c %s "$list")
   read -r cpWall _ _ < <(measure cp "$list" "$data/copy.lst")
-  read -r wall cpu rss < <(measure "$build/lstconv/lstconv" "$list" "$data/out-v$version.lst")
+  read -r wall cpu rss < <(measure "$build/lstconv/lstconv" ${LSTCONV_ARGS:-} "$list" "$data/out-v$version.lst")
   awk -v v="$version" -v n="$lines" -v b="$bytes" -v w="$wall" -v c="$cpu" -v r="$rss" -v cw="$cpWall" 'BEGIN {
     printf "v%-3s %10d %9.3f %12.0f %9.1f %10.1f %9.3f %8.1fx   (cpu %.3f s)\n",
       v, n, w, n / w, b / w / 1048576, r / 1024, cw, (cw > 0 ? w / cw : 0), c }'

@@ -1,7 +1,7 @@
 // Fuzzes a whole list file: loading (at once, and in uneven chunks as a file arrives), version
 // detection and the conversion run. Checks that loading follows the rules whatever the chunks,
 // that a run fails only at a line of the list with one of its messages, and that every converted
-// line splits into 28 items.
+// line splits into 28 items, and that a listener to the reading changes none of the lines read.
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -13,6 +13,7 @@
 #include "ConvertError.h"
 #include "DateReading.h"
 #include "FuzzCheck.h"
+#include "ListenerCheck.h"
 #include "TaskList.h"
 
 using namespace halvex;
@@ -57,9 +58,32 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FuzzCheck(LoadInChunks(bytes) == lines, "loading in chunks gave other lines than loading at once");
 
   const ConvertKeys keys;
-  const std::uint8_t version = DetectVersion(lines, keys.listKey);
-  FuzzCheck(version == 0 || version == 3 || version == 4 || version == 5, "DetectVersion gave no known version");
-  if (version != 3 && version != 4) return 0;
+  const ListVersion version = DetectVersion(lines, keys.listKey);
+  if (!IsConvertible(version)) return 0;
+
+  // The same lines read with and without a listener, line by line: the same records, and the
+  // same failure at the same line.
+  ConversionRun unheard(version, keys, LocaleValues{}, 2026), heard(version, keys, LocaleValues{}, 2026);
+  ListenerCheck listener;
+  heard.SetListener(&listener);
+  TBackUp5 plain, listened;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    std::string plainError = "none", listenedError = "none";
+    try {
+      unheard.ReadLine(lines[i], plain);
+    } catch (const ConvertError& e) {
+      plainError = e.what();
+    }
+    listener.expectedLine = i;
+    try {
+      heard.ReadLine(lines[i], listened);
+    } catch (const ConvertError& e) {
+      listenedError = e.what();
+    }
+    FuzzCheck(plainError == listenedError, "a listener changed whether a line fails");
+    if (plainError != "none") break;
+    FuzzCheck(TaskMembers(plain) == TaskMembers(listened), "a listener changed a line's task");
+  }
 
   ConversionRun run(version, keys, LocaleValues{}, 2026);
   try {
@@ -72,7 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 "a converted line holds a NUL, CR or LF byte");
     }
   } catch (const ConvertError& e) {
-    FuzzCheck(version == 3, "a version 4 run failed, though version 4 lines never fail");
+    FuzzCheck(version == ListVersion::kV3, "a version 4 run failed, though version 4 lines never fail");
     FuzzCheck(e.HasLine() && e.LineIndex() < lines.size(), "a failed run names no line of the list");
     const std::string_view message = e.what();
     FuzzCheck(message == kDateTypeMismatchError || message == kDateOverflowError,

@@ -1,5 +1,6 @@
 // Fuzzes the version 3 reader with its whole-number, time and date readings, and checks that every
-// line the run converts splits into exactly 28 items. Input: a byte picking the regional settings,
+// line the run converts splits into exactly 28 items, and the same whether or not a listener hears
+// the reading. Input: a byte picking the regional settings,
 // a byte picking the current year, then plain lines, which are scrambled and fed to a run.
 #include <cstdint>
 #include <string>
@@ -11,6 +12,7 @@
 #include "DateReading.h"
 #include "FuzzCheck.h"
 #include "FuzzLocales.h"
+#include "ListenerCheck.h"
 #include "NumberReading.h"
 #include "Scrambler.h"
 #include "TimeReading.h"
@@ -47,15 +49,31 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FuzzReadings(rest, locale, year);
 
   const ConvertKeys keys;
-  ConversionRun run(3, keys, locale, year);
+  ConversionRun run(ListVersion::kV3, keys, locale, year), heard(ListVersion::kV3, keys, locale, year);
+  ListenerCheck listener;
+  heard.SetListener(&listener);
+  TBackUp5 record, listened;
   std::string v5Line;
   while (!rest.empty()) {
     const std::size_t end = rest.find('\n');
     const std::string_view plain = rest.substr(0, end);
     rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+    const std::string stored = Scramble(plain, keys.listKey);
+    listener.expectedLine = run.LinesDone();
+    bool heardFailed = false;
     try {
-      run.ConvertLine(Scramble(plain, keys.listKey), v5Line);
+      heard.ReadLine(stored, listened);
+    } catch (const ConvertError&) {
+      heardFailed = true;
+    }
+    try {
+      run.ReadLine(stored, record);
+      FuzzCheck(!heardFailed, "a line failed only while a listener heard it");
+      FuzzCheck(TaskMembers(record) == TaskMembers(listened), "a listener changed a version 3 line's task");
+      v5Line.clear();
+      run.AppendRecord(record, v5Line);
     } catch (const ConvertError& e) {
+      FuzzCheck(heardFailed, "a line failed only while no listener heard it");
       // Only an unreadable date stops a run.
       FuzzCheck(IsDateError(e.what()), "a run failed with an unexpected message");
       FuzzCheck(e.HasLine() && e.LineIndex() == run.LinesDone(), "a run failed without naming the line it was at");

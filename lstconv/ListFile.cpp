@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "ConversionRun.h"
+#include "ConvertError.h"
 #include "FileIo.h"
 #include "RecordWriter.h"
 #include "TaskList.h"
@@ -16,70 +17,109 @@ namespace {
 
 constexpr std::size_t kChunkSize = 1 << 18;
 
-// Feeds the whole file through `onLine` until the file ends, a NUL ends the text, or `stop`.
-template <class OnLine, class Stop>
-void ForEachLine(FileReader& reader, OnLine&& onLine, Stop&& stop) {
+// Where a NUL ended a list: `lines` lines were passed on, the last of them cut when `cutLineHadText`.
+struct NulCut {
+  bool found = false;
+  bool cutLineHadText = false;
+  std::uint64_t bytesIgnored = 0;  // counted only when asked, since it reads the rest of the file
+};
+
+// Feeds the whole file through `onLine` until the file ends, a NUL ends the text, or onLine returns
+// false; no line reaches it after that, wherever in a chunk it stopped.
+template <class OnLine>
+NulCut ForEachLine(FileReader& reader, OnLine&& onLine, bool countIgnored = false) {
   const auto chunk = std::make_unique<char[]>(kChunkSize);
   LineSplitter splitter;
-  while (!splitter.Ended() && !stop()) {
+  while (!splitter.Ended() && !splitter.Stopped()) {
     const std::size_t n = reader.Read(chunk.get(), kChunkSize);
     if (n == 0) break;
     splitter.Feed(std::string_view(chunk.get(), n), onLine);
   }
-  if (!stop()) splitter.Finish(onLine);
+  splitter.Finish(onLine);
+  NulCut cut;
+  if (!splitter.Ended() || splitter.Stopped()) return cut;
+  cut.found = true;
+  cut.cutLineHadText = splitter.CutLineHadText();
+  cut.bytesIgnored = splitter.BytesAfterNul();
+  if (countIgnored)
+    while (const std::size_t n = reader.Read(chunk.get(), kChunkSize)) cut.bytesIgnored += n;
+  return cut;
 }
+
+// Counts the events on their way to the caller's listener, for --strict.
+class EventCounter final : public ReadListener {
+ public:
+  explicit EventCounter(ReadListener* next) : next_(next) {}
+  void OnReadEvent(std::size_t lineIndex, ReadEvent event, int field, std::string_view text) override {
+    ++count_;
+    if (next_) next_->OnReadEvent(lineIndex, event, field, text);
+  }
+  std::size_t Count() const { return count_; }
+
+ private:
+  ReadListener* next_;
+  std::size_t count_ = 0;
+};
 
 }  // namespace
 
-const char* VersionName(std::uint8_t version) {
-  switch (version) {
-    case 3: return "3.x";
-    case 4: return "4.x";
-    case 5: return "5.x";
-    default: return "unknown";
-  }
-}
-
-std::uint8_t DetectListFile(const std::string& path, std::string_view listKey) {
+ListVersion DetectListFile(const std::string& path, std::string_view listKey) {
   FileReader reader(path);
-  std::optional<std::uint8_t> version;
-  ForEachLine(
-      reader, [&](std::string_view line) { if (!version) version = DetectFirstLineVersion(line, listKey); },
-      [&] { return version.has_value(); });
-  return version.value_or(5);  // a list with no lines
+  std::optional<ListVersion> version;
+  ForEachLine(reader, [&](std::string_view line) {
+    version = DetectFirstLineVersion(line, listKey);
+    return false;  // the first line decides
+  });
+  return version.value_or(ListVersion::kV5);  // a list with no lines
 }
 
 ListFileResult ConvertListFile(const std::string& source, const std::string& destination, const ConvertKeys& keys,
-                               const LocaleValues& locale, int currentYear, std::size_t batchLines) {
+                               const LocaleValues& locale, int currentYear, std::size_t batchLines,
+                               const ReadChecks& checks) {
   ListFileResult result;
+  EventCounter counter(checks.listener);
+  ReadListener* const listener = checks.strict ? &counter : checks.listener;
+  TBackUp5 unwritten;  // under --strict, once a line was reported: reading goes on, writing not
+  std::size_t linesRead = 0;
   std::optional<FileReader> reader(std::in_place, source);
   std::optional<ConversionRun> run;
   std::optional<RecordWriter> writer;
-  bool refused = false;      // a version 5 or unknown list
-  bool writeFailed = false;  // Finish gives the reason
+  bool refused = false;  // the first line refused the list: no later line may be read
 
+  // False stops the reading: at a refusal, and when writing has failed (Finish gives the reason).
   auto onLine = [&](std::string_view line) {
     if (!run) {
       result.version = DetectFirstLineVersion(line, keys.listKey);
-      if (result.version != 3 && result.version != 4) {
+      if (!IsConvertible(result.version)) {
         refused = true;
-        return;
+        return false;
       }
       run.emplace(result.version, keys, locale, currentYear);
+      run->SetListener(listener);
       writer.emplace(*run, destination, batchLines);
     }
-    TBackUp5* record = writer->NextRecord();
-    if (!record) {
-      writeFailed = true;
-      return;
-    }
+    TBackUp5* record = writer ? writer->NextRecord() : &unwritten;
+    if (!record) return false;  // the writer failed; Finish gives the reason
     run->ReadLine(line, *record);
+    ++linesRead;
+    if (!writer) return true;
     ++result.lines;
+    // The temporary file goes at once; the rest is read only to be heard.
+    if (checks.strict && counter.Count() > 0) writer.reset();
+    return true;
   };
-  ForEachLine(*reader, onLine, [&] { return refused || writeFailed; });
+  const NulCut cut = ForEachLine(*reader, onLine, listener != nullptr);
   if (!run) {
-    if (!refused) result.version = 5;  // a list with no lines
+    if (!refused) result.version = ListVersion::kV5;  // a list with no lines
     return result;
+  }
+  if (cut.found && listener) {
+    const std::string ignored = std::to_string(cut.bytesIgnored) + " bytes after it ignored";
+    listener->OnReadEvent(cut.cutLineHadText ? linesRead - 1 : linesRead, ReadEvent::kCutAtNul, 0, ignored);
+  }
+  if (checks.strict && counter.Count() > 0) {
+    writer.reset();
+    throw ConvertError(kStrictRefusal);
   }
   writer->Finish();
   // Windows refuses to rename over a file that is still open, and the source may be the

@@ -5,30 +5,40 @@
 #include <cstdint>
 #include <string>
 
+#include "ListVersion.h"
 #include "LocaleValues.h"
+#include "ReadListener.h"
 #include "RecordWriter.h"
 #include "Settings.h"
 
 namespace halvex {
 
-// The version of a list file judged by its first line (5 for an empty file). Reads only as far as
-// the first line ends. Throws ConvertError when the file cannot be read.
-std::uint8_t DetectListFile(const std::string& path, std::string_view listKey);
+// The version of a list file judged by its first line (5.x for an empty file). Reads only as far
+// as the first line ends. Throws ConvertError when the file cannot be read.
+ListVersion DetectListFile(const std::string& path, std::string_view listKey);
 
 struct ListFileResult {
-  std::uint8_t version = 0;  // the version detected; only 3 and 4 are converted
-  std::size_t lines = 0;     // lines written to the destination
+  ListVersion version = ListVersion::kUnknown;  // the version detected; only 3.x and 4.x are converted
+  std::size_t lines = 0;                        // lines written to the destination
 };
 
+// What a conversion tells about its reading, and whether anything told refuses the list.
+struct ReadChecks {
+  ReadListener* listener = nullptr;  // every event, with lines counted from 0
+  bool strict = false;               // any event: nothing is written and kStrictRefusal is thrown
+};
+
+// The message of a list that --strict refuses.
+inline constexpr const char* kStrictRefusal = "Not converted: --strict refuses a list whose reading was reported";
+
 // Converts `source` into `destination` (which may be the same file) in one pass with flat memory.
-// A version 5 or unknown list is left alone and nothing is written. Throws ConvertError on a
+// A list that its first line refuses (5.x or unknown) is left alone and nothing is written. Throws ConvertError on a
 // failure (carrying the line for a line that cannot be converted); the destination is then as it
 // was and no temporary file remains. Lines are written in batches of `batchLines` by a second thread.
+// Under `checks.strict` the list is still read to its end, so that the listener hears every event.
 ListFileResult ConvertListFile(const std::string& source, const std::string& destination, const ConvertKeys& keys,
                                const LocaleValues& locale, int currentYear,
-                               std::size_t batchLines = RecordWriter::kDefaultBatchLines);
-
-// "3.x", "4.x", "5.x" or "unknown".
-const char* VersionName(std::uint8_t version);
+                               std::size_t batchLines = RecordWriter::kDefaultBatchLines,
+                               const ReadChecks& checks = {});
 
 }  // namespace halvex

@@ -2,12 +2,15 @@
 // command line. The one place where failures become messages and exit codes.
 #include <cstdio>
 #include <exception>
+#include <filesystem>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "ConvertError.h"
+#include "EventReport.h"
 #include "FileIo.h"
 #include "HalvexVersion.h"
 #include "ListFile.h"
@@ -16,6 +19,8 @@
 
 namespace halvex {
 namespace {
+
+namespace fs = std::filesystem;
 
 #ifdef _WIN32
 constexpr const char* kPathSeparators = "\\/:";
@@ -57,36 +62,74 @@ std::string SameFileKey(std::string path) {
   return path;
 }
 
-int ConvertOne(const std::string& source, const std::string& destination, const LstconvOptions& options, int year) {
+int ConvertOne(const std::string& source, const std::string& destination, const LstconvOptions& options, int year,
+               const ReadChecks& checks) {
   try {
-    const ListFileResult result = ConvertListFile(source, destination, options.keys, options.locale, year);
-    if (result.version == 5) {
-      Report(source, "File is version 5. Nothing to do");
-      return kExitNothingToConvert;
+    const ListFileResult result = ConvertListFile(source, destination, options.keys, options.locale, year,
+                                                  RecordWriter::kDefaultBatchLines, checks);
+    if (const std::string_view refusal = RefusalMessage(result.version); !refusal.empty()) {
+      Report(source, std::string(refusal));
+      // A version 5 list needs nothing; an unknown one is a failure.
+      return result.version == ListVersion::kV5 ? kExitNothingToConvert : kExitFailed;
     }
-    if (result.version != 3 && result.version != 4) {
-      Report(source, "Unknown file format. File cannot be converted");
-      return kExitFailed;
-    }
-    std::printf("%s: converted from %s into %s (%zu lines)\n", source.c_str(), VersionName(result.version),
+    std::printf("%s: converted from %s into %s (%zu lines)\n", source.c_str(), ListVersionName(result.version),
                 destination.c_str(), result.lines);
     return kExitConverted;
   } catch (const ConvertError& e) {
-    if (e.HasLine())
-      Report(source, "line " + std::to_string(e.LineNumber()) + ": " + e.what());
-    else if (std::string_view(e.what()) == kStreamWriteError)
-      Report(source, std::string(e.what()) + " while writing \"" + destination + "\"");  // a full disk, say
-    else
-      Report(source, e.what());
+    switch (e.Kind()) {
+      case ConvertErrorKind::kLine:
+        Report(source, "line " + std::to_string(e.LineNumber()) + ": " + e.what());
+        break;
+      // The message names no file: a full disk, say.
+      case ConvertErrorKind::kWrite:
+        Report(source, std::string(e.what()) + " while writing \"" + destination + "\"");
+        break;
+      default:
+        Report(source, e.what());
+        break;
+    }
     return kExitFailed;
   }
+}
+
+// The source or destination that the report file would overwrite, if any: the report is created
+// before any list is read, so a report named like a source would empty it.
+std::optional<std::string> ListNamedByReport(const LstconvOptions& options) {
+  if (options.report.empty() || options.report == "-") return std::nullopt;
+  std::vector<std::string> lists = options.files;
+  if (options.mode == LstconvMode::kConvertMany)
+    for (const std::string& file : options.files) lists.push_back(JoinPath(options.outDir, file));
+  for (const std::string& list : lists) {
+    std::error_code error;
+    if (fs::exists(list, error) && fs::exists(options.report, error)) {
+      if (fs::equivalent(options.report, list, error)) return list;
+      continue;
+    }
+    // One of them does not exist yet: compare the paths as they would resolve.
+    const fs::path report = fs::weakly_canonical(fs::absolute(options.report, error), error);
+    if (!error && report == fs::weakly_canonical(fs::absolute(list, error), error) && !error) return list;
+  }
+  return std::nullopt;
+}
+
+// One file converted with its reading events told to `events`.
+int ConvertOne(const std::string& source, const std::string& destination, const LstconvOptions& options, int year,
+               EventReport& events) {
+  // No one listens when nothing would be said: the conversion then runs at its full speed.
+  ReadListener& listener = events.BeginFile(source);
+  const bool heard = !options.report.empty() || !options.quiet || options.strict;
+  const int code =
+      ConvertOne(source, destination, options, year, ReadChecks{heard ? &listener : nullptr, options.strict});
+  if (events.EndFile()) return code;
+  Report(events.Path(), "Cannot write the report");
+  return kExitFailed;
 }
 
 int Detect(const LstconvOptions& options) {
   int code = kExitConverted;
   for (const std::string& file : options.files) {
     try {
-      std::printf("%s: %s\n", file.c_str(), VersionName(DetectListFile(file, options.keys.listKey)));
+      std::printf("%s: %s\n", file.c_str(), ListVersionName(DetectListFile(file, options.keys.listKey)));
     } catch (const ConvertError& e) {
       Report(file, e.what());
       code = kExitFailed;
@@ -104,6 +147,20 @@ int Run(const std::vector<std::string>& args) {
     return kExitUsage;
   }
   const int year = CurrentYear();
+  std::optional<EventReport> events;
+  if (options.mode == LstconvMode::kConvertOne || options.mode == LstconvMode::kConvertMany) {
+    if (const std::optional<std::string> list = ListNamedByReport(options)) {
+      std::fprintf(stderr, "lstconv: --report \"%s\" names the list \"%s\"; it would be overwritten\n",
+                   options.report.c_str(), list->c_str());
+      return kExitUsage;
+    }
+    try {
+      events.emplace(options.report, options.quiet);
+    } catch (const ConvertError& e) {
+      std::fprintf(stderr, "lstconv: %s\n", e.what());
+      return kExitFailed;
+    }
+  }
   switch (options.mode) {
     case LstconvMode::kHelp:
       std::fputs(LstconvHelpText(), stdout);
@@ -114,7 +171,7 @@ int Run(const std::vector<std::string>& args) {
     case LstconvMode::kDetect:
       return Detect(options);
     case LstconvMode::kConvertOne:
-      return ConvertOne(options.files[0], options.files[1], options, year);
+      return ConvertOne(options.files[0], options.files[1], options, year, *events);
     case LstconvMode::kConvertMany: {
       // Two sources of the same name would land on one destination: the second must not replace
       // what the first has just written.
@@ -127,7 +184,7 @@ int Run(const std::vector<std::string>& args) {
           code = Worse(code, kExitFailed);
           continue;
         }
-        const int result = ConvertOne(file, destination, options, year);
+        const int result = ConvertOne(file, destination, options, year, *events);
         if (result == kExitConverted) written.insert(SameFileKey(destination));
         code = Worse(code, result);
       }

@@ -52,6 +52,14 @@ LstconvOptions ParseLstconvOptions(const std::vector<std::string>& args, const L
       detect = true;
       continue;
     }
+    if (name == "--strict") {
+      options.strict = true;
+      continue;
+    }
+    if (name == "--quiet") {
+      options.quiet = true;
+      continue;
+    }
     auto value = [&]() -> std::string {
       if (equals != std::string::npos) return arg.substr(equals + 1);
       if (i + 1 >= args.size()) throw UsageError(name + " needs a value");
@@ -60,6 +68,9 @@ LstconvOptions ParseLstconvOptions(const std::vector<std::string>& args, const L
     if (name == "--out-dir") {
       options.outDir = value();
       outDir = true;
+    } else if (name == "--report") {
+      options.report = value();
+      if (options.report.empty()) throw UsageError("--report needs a file, or - for standard error");
     } else if (name == "--list-key") {
       options.keys.listKey = NonEmptyKey(name, value());
     } else if (name == "--field-key") {
@@ -112,6 +123,10 @@ const char* LstconvHelpText() {
          "  --short-date FORMAT        \"am\" and \"pm\")\n"
          "  --am TEXT\n"
          "  --pm TEXT\n"
+         "  --report FILE            write every damaged or guessed field as CSV to FILE\n"
+         "                           (- for standard error)\n"
+         "  --strict                 convert nothing from a list that has anything to report\n"
+         "  --quiet                  no summary of what a report would hold\n"
          "  --help                   show this text\n"
          "  --version                show the version\n"
          "\n"

@@ -17,6 +17,9 @@ struct LstconvOptions {
   LocaleValues locale;
   std::string outDir;              // kConvertMany
   std::vector<std::string> files;  // SOURCE DEST, or the files to convert or detect
+  std::string report;              // --report FILE: every reading event as CSV ("-": stderr)
+  bool strict = false;             // --strict: a list with any reading event is not converted
+  bool quiet = false;              // --quiet: no summary of reading events
 };
 
 // Thrown for a command line that makes no sense; its message says why (exit code 2).

@@ -7,7 +7,9 @@
 #include <string_view>
 #include <vector>
 
+#include "ListVersion.h"
 #include "LocaleValues.h"
+#include "ReadListener.h"
 #include "Settings.h"
 #include "TaskLineV3.h"
 #include "TaskLineV4.h"
@@ -20,10 +22,11 @@ namespace halvex {
 // the value of the line before, as the stored formats require.
 class ConversionRun {
  public:
-  // `version` is 3 or 4 (as DetectVersion gives it); anything else throws std::invalid_argument.
-  // `currentYear` places two-digit years of version 3 dates; by default the system clock's year.
-  ConversionRun(std::uint8_t version, ConvertKeys keys, LocaleValues locale);
-  ConversionRun(std::uint8_t version, ConvertKeys keys, LocaleValues locale, int currentYear);
+  // `version` is 3.x or 4.x (a version that IsConvertible); anything else throws
+  // std::invalid_argument. `currentYear` places two-digit years of version 3 dates; by default the
+  // system clock's year.
+  ConversionRun(ListVersion version, ConvertKeys keys, LocaleValues locale);
+  ConversionRun(ListVersion version, ConvertKeys keys, LocaleValues locale, int currentYear);
 
   // Converts the next stored line of the list into `v5Line` (replaced, its buffer reused).
   // Throws ConvertError carrying the line's index (lines counted from 0 since the run began)
@@ -45,23 +48,30 @@ class ConversionRun {
   // ConvertError carrying the index of the failing line.
   std::vector<std::string> ConvertLines(const std::vector<std::string>& lines);
 
+  // Tells `listener` (null: no one) what reading does to each line from now on, on the thread that
+  // reads. The lines converted are the same either way.
+  void SetListener(ReadListener* listener) { listener_ = listener; }
+
   // How many lines this run has converted so far.
   std::size_t LinesDone() const { return linesDone_; }
-  std::uint8_t Version() const { return version_; }
+  ListVersion Version() const { return version_; }
 
  private:
   void ReadOne(std::string_view line, TBackUp5& record);
+  void ReportBlankedTexts(std::string_view source, const LineReporter& report);
 
-  std::uint8_t version_;
+  ListVersion version_;
   ConvertKeys keys_;
   LocaleValues locale_;
   int currentYear_;
   TBackUp3 v3_;
   TBackUp4 v4_;
   TBackUp5 v5_;
-  std::string plain_;                 // the unscrambled version 3 line
-  V4LineScratch v4Scratch_;          // the comma-text items of a version 4 line
+  std::string plain_;        // the unscrambled version 3 line
+  V4LineScratch v4Scratch_;  // the comma-text items of a version 4 line
   std::size_t linesDone_ = 0;
+  ReadListener* listener_ = nullptr;
+  bool textsHaveLineEnds_ = false;  // the record's texts, as the last line reported them
 };
 
 }  // namespace halvex

@@ -1,4 +1,5 @@
-// The one exception type of the converter: its message is the text the user is shown.
+// The one exception type of the converter: its message is the text the user is shown, and its kind
+// says what failed, so a front end never has to tell failures apart by their wording.
 #pragma once
 #include <cstddef>
 #include <stdexcept>
@@ -6,22 +7,33 @@
 
 namespace halvex {
 
+enum class ConvertErrorKind {
+  kOther,   // not tied to a file or a line (a reading that a run has not yet placed at its line)
+  kLine,    // a line of the list cannot be converted; the error carries the line
+  kOpen,    // the source cannot be opened; the message names it
+  kRead,    // reading the source failed part way
+  kCreate,  // the destination cannot be created or replaced; the message names it
+  kWrite,   // writing the destination failed part way (a full disk, say)
+};
+
 struct ConvertError : std::runtime_error {
-  using std::runtime_error::runtime_error;
+  explicit ConvertError(const std::string& message) : std::runtime_error(message) {}
+  ConvertError(ConvertErrorKind kind, const std::string& message) : std::runtime_error(message), kind_(kind) {}
 
   // An error raised while converting the line at `lineIndex` (counted from 0) of a list.
   ConvertError(const std::string& message, std::size_t lineIndex)
-      : std::runtime_error(message), lineIndex_(lineIndex), hasLine_(true) {}
+      : std::runtime_error(message), kind_(ConvertErrorKind::kLine), lineIndex_(lineIndex) {}
 
+  ConvertErrorKind Kind() const { return kind_; }
   // True when the error belongs to one line of a list (a conversion run sets it).
-  bool HasLine() const { return hasLine_; }
+  bool HasLine() const { return kind_ == ConvertErrorKind::kLine; }
   // The failing line counted from 0, and from 1 as users count lines.
   std::size_t LineIndex() const { return lineIndex_; }
   std::size_t LineNumber() const { return lineIndex_ + 1; }
 
  private:
+  ConvertErrorKind kind_ = ConvertErrorKind::kOther;
   std::size_t lineIndex_ = 0;
-  bool hasLine_ = false;
 };
 
 }  // namespace halvex

@@ -56,8 +56,8 @@ bool ReadShortDate(std::string_view text, const LocaleValues& locale, int curren
   const DateOrder order = OrderOf(locale.shortDateFormat);
   int year = 0;
   unsigned month = 0, day = 0;
-  if (scan.Char(locale.dateSeparator)) {
-    if (!scan.Number(n3, &digits3)) return false;
+  // A separator after the second number leads to the year, or is the one that may end the date.
+  if (scan.Char(locale.dateSeparator) && scan.Number(n3, &digits3)) {
     std::size_t yearDigits = digits3;
     switch (order) {
       case DateOrder::kMonthDayYear: year = static_cast<int>(n3), month = n1, day = n2; break;
@@ -69,6 +69,7 @@ bool ReadShortDate(std::string_view text, const LocaleValues& locale, int curren
       year += centuryBase / 100 * 100;
       if (year < centuryBase) year += 100;
     }
+    scan.Char(locale.dateSeparator);
   } else {
     year = currentYear;
     if (order == DateOrder::kDayMonthYear)
@@ -76,7 +77,6 @@ bool ReadShortDate(std::string_view text, const LocaleValues& locale, int curren
     else
       month = n1, day = n2;
   }
-  scan.Char(locale.dateSeparator);
   scan.SkipBlanks();
   if (!scan.AtEnd()) return false;
   if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month)) return false;

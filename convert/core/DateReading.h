@@ -13,7 +13,8 @@ inline constexpr std::string_view kDateOverflowError = "Overflow while convertin
 // Two or three numbers with the date separator between them, in the order of the short date
 // format (d first: day month year; y or e first: year month day; else month day year). Years of
 // one or two digits fall in the hundred years that begin 50 years before `currentYear`; two
-// numbers are a day and a month of `currentYear`. False when the text is no such date.
+// numbers are a day and a month of `currentYear`. One date separator and blanks may follow. False
+// when the text is no such date.
 bool ReadShortDate(std::string_view text, const LocaleValues& locale, int currentYear, double& value);
 
 // The OLE Automation date of a calendar day (days since 30 December 1899).

@@ -22,8 +22,8 @@ std::string FullPath(const std::string& path) {
   return std::string(cwd) + "/" + path;
 }
 
-[[noreturn]] void Fail(const char* what, const std::string& path, int code) {
-  throw ConvertError(std::string(what) + " \"" + FullPath(path) + "\". " + SystemErrorText(code));
+[[noreturn]] void Fail(ConvertErrorKind kind, const char* what, const std::string& path, int code) {
+  throw ConvertError(kind, std::string(what) + " \"" + FullPath(path) + "\". " + SystemErrorText(code));
 }
 
 std::string FolderOf(const std::string& path) {
@@ -46,12 +46,12 @@ struct FileReader::Impl {
 
 FileReader::FileReader(const std::string& path) : impl_(std::make_unique<Impl>()) {
   impl_->fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (impl_->fd < 0) Fail("Cannot open file", path, errno);
+  if (impl_->fd < 0) Fail(ConvertErrorKind::kOpen, "Cannot open file", path, errno);
   struct stat st;
   if (fstat(impl_->fd, &st) == 0 && S_ISDIR(st.st_mode)) {
     close(impl_->fd);
     impl_->fd = -1;
-    Fail("Cannot open file", path, EISDIR);
+    Fail(ConvertErrorKind::kOpen, "Cannot open file", path, EISDIR);
   }
 }
 
@@ -63,7 +63,7 @@ std::size_t FileReader::Read(char* buffer, std::size_t size) {
   for (;;) {
     const ssize_t n = read(impl_->fd, buffer, size);
     if (n >= 0) return static_cast<std::size_t>(n);
-    if (errno != EINTR) throw ConvertError("Stream read error");
+    if (errno != EINTR) throw ConvertError(ConvertErrorKind::kRead, "Stream read error");
   }
 }
 
@@ -85,17 +85,18 @@ AtomicFileWriter::AtomicFileWriter(const std::string& destination) : impl_(std::
   umask(mask);
   mode_t mode = 0666 & ~mask;
   if (stat(destination.c_str(), &st) == 0) {
-    if (S_ISDIR(st.st_mode)) Fail("Cannot create file", destination, EISDIR);
+    if (S_ISDIR(st.st_mode)) Fail(ConvertErrorKind::kCreate, "Cannot create file", destination, EISDIR);
     // A file without write permission is the user's way of protecting it; root ignores the
     // bits, so they are read here rather than left to open(2).
-    if ((st.st_mode & 0222) == 0) Fail("Cannot create file", destination, EACCES);
+    if ((st.st_mode & 0222) == 0) Fail(ConvertErrorKind::kCreate, "Cannot create file", destination, EACCES);
     // access(2) knows why a write would fail (a read-only file system, say); that is the reason given.
-    if (access(destination.c_str(), W_OK) != 0) Fail("Cannot create file", destination, errno);
+    if (access(destination.c_str(), W_OK) != 0)
+      Fail(ConvertErrorKind::kCreate, "Cannot create file", destination, errno);
     mode = st.st_mode & 07777;
   }
   std::string pattern = FolderOf(destination) + "/.lstconv-XXXXXX";
   impl_->fd = mkstemp(pattern.data());
-  if (impl_->fd < 0) Fail("Cannot create file", destination, errno);
+  if (impl_->fd < 0) Fail(ConvertErrorKind::kCreate, "Cannot create file", destination, errno);
   impl_->temporary = pattern;
   fchmod(impl_->fd, mode);
 }
@@ -109,7 +110,7 @@ void AtomicFileWriter::Write(std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t n = write(impl_->fd, bytes.data(), bytes.size());
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) throw ConvertError(std::string(kStreamWriteError));
+    if (n <= 0) throw ConvertError(ConvertErrorKind::kWrite, std::string(kStreamWriteError));
     bytes.remove_prefix(static_cast<std::size_t>(n));
     impl_->written += static_cast<std::uint64_t>(n);
   }
@@ -132,11 +133,12 @@ void AtomicFileWriter::Write(std::string_view bytes) {
 
 void AtomicFileWriter::Commit() {
   // A full disk may only show at fsync or close; either is a failed write.
-  if (fsync(impl_->fd) != 0) throw ConvertError(std::string(kStreamWriteError));
+  if (fsync(impl_->fd) != 0) throw ConvertError(ConvertErrorKind::kWrite, std::string(kStreamWriteError));
   const int fd = impl_->fd;
   impl_->fd = -1;
-  if (close(fd) != 0) throw ConvertError(std::string(kStreamWriteError));
-  if (rename(impl_->temporary.c_str(), impl_->destination.c_str()) != 0) Fail("Cannot create file", impl_->destination, errno);
+  if (close(fd) != 0) throw ConvertError(ConvertErrorKind::kWrite, std::string(kStreamWriteError));
+  if (rename(impl_->temporary.c_str(), impl_->destination.c_str()) != 0)
+    Fail(ConvertErrorKind::kCreate, "Cannot create file", impl_->destination, errno);
   impl_->committed = true;
 }
 

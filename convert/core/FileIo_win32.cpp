@@ -15,8 +15,9 @@ std::string FullPath(const std::string& path) {
   return n > 0 && n < sizeof buffer ? std::string(buffer, n) : path;
 }
 
-[[noreturn]] void Fail(const char* what, const std::string& path, DWORD code) {
-  throw ConvertError(std::string(what) + " \"" + FullPath(path) + "\". " + SystemErrorText(static_cast<int>(code)));
+[[noreturn]] void Fail(ConvertErrorKind kind, const char* what, const std::string& path, DWORD code) {
+  throw ConvertError(kind,
+                     std::string(what) + " \"" + FullPath(path) + "\". " + SystemErrorText(static_cast<int>(code)));
 }
 
 std::string FolderOf(const std::string& fullPath) {
@@ -44,7 +45,7 @@ FileReader::FileReader(const std::string& path) : impl_(std::make_unique<Impl>()
   // Others may read the list meanwhile but not change it.
   impl_->file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                             FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-  if (impl_->file == INVALID_HANDLE_VALUE) Fail("Cannot open file", path, GetLastError());
+  if (impl_->file == INVALID_HANDLE_VALUE) Fail(ConvertErrorKind::kOpen, "Cannot open file", path, GetLastError());
 }
 
 FileReader::~FileReader() {
@@ -54,7 +55,8 @@ FileReader::~FileReader() {
 std::size_t FileReader::Read(char* buffer, std::size_t size) {
   DWORD n = 0;
   const DWORD want = size > 0x40000000 ? 0x40000000 : static_cast<DWORD>(size);
-  if (!ReadFile(impl_->file, buffer, want, &n, nullptr)) throw ConvertError("Stream read error");
+  if (!ReadFile(impl_->file, buffer, want, &n, nullptr))
+    throw ConvertError(ConvertErrorKind::kRead, "Stream read error");
   return n;
 }
 
@@ -69,20 +71,22 @@ AtomicFileWriter::AtomicFileWriter(const std::string& destination) : impl_(std::
   impl_->destination = FullPath(destination);
   const DWORD attributes = GetFileAttributesA(impl_->destination.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES) {
-    if (attributes & FILE_ATTRIBUTE_DIRECTORY) Fail("Cannot create file", destination, ERROR_ACCESS_DENIED);
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY)
+      Fail(ConvertErrorKind::kCreate, "Cannot create file", destination, ERROR_ACCESS_DENIED);
     // A read-only file would refuse to be opened for writing; a rename over it must refuse too.
-    if (attributes & FILE_ATTRIBUTE_READONLY) Fail("Cannot create file", destination, ERROR_ACCESS_DENIED);
+    if (attributes & FILE_ATTRIBUTE_READONLY)
+      Fail(ConvertErrorKind::kCreate, "Cannot create file", destination, ERROR_ACCESS_DENIED);
   }
   char temporary[MAX_PATH * 4];
   if (!GetTempFileNameA(FolderOf(impl_->destination).c_str(), "hx", 0, temporary))
-    Fail("Cannot create file", destination, GetLastError());
+    Fail(ConvertErrorKind::kCreate, "Cannot create file", destination, GetLastError());
   impl_->temporary = temporary;
   impl_->file = CreateFileA(temporary, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (impl_->file == INVALID_HANDLE_VALUE) {
     const DWORD code = GetLastError();
     DeleteFileA(temporary);
     impl_->temporary.clear();
-    Fail("Cannot create file", destination, code);
+    Fail(ConvertErrorKind::kCreate, "Cannot create file", destination, code);
   }
 }
 
@@ -96,18 +100,18 @@ void AtomicFileWriter::Write(std::string_view bytes) {
     const DWORD want = bytes.size() > 0x40000000 ? 0x40000000 : static_cast<DWORD>(bytes.size());
     DWORD written = 0;
     if (!WriteFile(impl_->file, bytes.data(), want, &written, nullptr) || written == 0)
-      throw ConvertError(std::string(kStreamWriteError));
+      throw ConvertError(ConvertErrorKind::kWrite, std::string(kStreamWriteError));
     bytes.remove_prefix(written);
   }
 }
 
 void AtomicFileWriter::Commit() {
-  if (!FlushFileBuffers(impl_->file)) throw ConvertError(std::string(kStreamWriteError));
+  if (!FlushFileBuffers(impl_->file)) throw ConvertError(ConvertErrorKind::kWrite, std::string(kStreamWriteError));
   CloseHandle(impl_->file);
   impl_->file = INVALID_HANDLE_VALUE;
   if (!MoveFileExA(impl_->temporary.c_str(), impl_->destination.c_str(),
                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-    Fail("Cannot create file", impl_->destination, GetLastError());
+    Fail(ConvertErrorKind::kCreate, "Cannot create file", impl_->destination, GetLastError());
   impl_->committed = true;
 }
 

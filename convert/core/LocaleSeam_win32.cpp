@@ -47,9 +47,8 @@ bool SameTextIgnoringCase(std::string_view a, std::string_view b) {
 }
 
 SystemDateOutcome SystemParseDate(std::string_view text, double& value, long& code) {
-  // The parser reads up to a NUL; a text holding one is not a date it may judge by a prefix.
-  if (text.find('\0') != std::string_view::npos) return SystemDateOutcome::kTypeMismatch;
-  // The text goes to the parser in UTF-16, converted by the thread's ANSI code page.
+  // The text goes to the parser as it is, in UTF-16 converted by the thread's ANSI code page. The
+  // parser reads up to a NUL, so a text holding one is judged by what stands before it.
   const int wideLength = MultiByteToWideChar(CP_THREAD_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
   std::wstring wide(static_cast<std::size_t>(wideLength), L'\0');
   if (wideLength > 0)

@@ -27,44 +27,77 @@ std::string_view CutField(std::string_view& rest) {
   return field;
 }
 
-std::int32_t WholeOr(std::string_view text, std::int32_t fallback) {
-  std::int32_t value = 0;
-  return ReadWholeNumber(text, value) ? value : fallback;
-}
-
 }  // namespace
 
-void ParseV3Line(std::string_view text, TBackUp3& r, const LocaleValues& locale, int currentYear) {
-  if (text.empty()) return;
+void ParseV3Line(std::string_view text, TBackUp3& r, const LocaleValues& locale, int currentYear, LineReporter report) {
+  if (text.empty()) {
+    if (report) report(ReadEvent::kRepeated);
+    return;
+  }
   std::string_view rest = text;
+  // The rare paths: a field that keeps the line before's value, or that is read as a default.
+  auto kept = [&](int field) {
+    if (report) report(ReadEvent::kCarriedOver, field);
+  };
+  auto whole = [&](int field, std::string_view value, std::int32_t fallback) {
+    std::int32_t number = 0;
+    if (ReadWholeNumber(value, number)) return number;
+    if (report) report(ReadEvent::kDefault, field, value);
+    return fallback;
+  };
+  auto flag = [&](int field, std::string_view value) {
+    const bool set = WordToBool(value);
+    if (!set && report) ReportUnknownWord(report, field, value, "FALSE");
+    return set;
+  };
   for (int field = 1; field <= 16; ++field) {
     const std::string_view value = CutField(rest);
     switch (field) {
       case 1: r.Text1.assign(value); break;
       case 2: r.Text2.assign(value); break;
       case 3:
-        if (!value.empty()) r.Date3 = ReadDate(value, locale, currentYear);
+        if (!value.empty())
+          r.Date3 = ReadDate(value, locale, currentYear);
+        else
+          kept(field);
         break;
       case 4:
-        if (!value.empty()) r.Number4 = static_cast<std::int16_t>(WholeOr(value, kDefaultSmallNumber));
+        if (!value.empty())
+          r.Number4 = static_cast<std::int16_t>(whole(field, value, kDefaultSmallNumber));
+        else
+          kept(field);
         break;
       case 5:
-        if (!value.empty()) r.Number5 = static_cast<std::int16_t>(WholeOr(value, kDefaultSmallNumber));
+        if (!value.empty())
+          r.Number5 = static_cast<std::int16_t>(whole(field, value, kDefaultSmallNumber));
+        else
+          kept(field);
         break;
-      case 6: r.Flag6 = WordToBool(value); break;
-      case 7: r.Flag7 = WordToBool(value); break;
-      case 8: r.ScheduleKind = V3KindFromWord(value); break;
+      case 6: r.Flag6 = flag(field, value); break;
+      case 7: r.Flag7 = flag(field, value); break;
+      case 8:
+        r.ScheduleKind = V3KindFromWord(value);
+        if (r.ScheduleKind == 0 && report) ReportUnknownWord(report, field, value, "ONCE");
+        break;
       case 9:
-        if (!value.empty()) r.Number9 = WholeOr(value, kDefaultNumber9);
+        if (!value.empty())
+          r.Number9 = whole(field, value, kDefaultNumber9);
+        else
+          kept(field);
         break;
       case 10:
-        if (!value.empty() && !ReadTime(value, locale, r.Time10)) r.Time10 = kDefaultTime;
+        if (value.empty()) {
+          kept(field);
+        } else if (!ReadTime(value, locale, r.Time10)) {
+          r.Time10 = kDefaultTime;
+          if (report) report(ReadEvent::kDefault, field, value);
+        }
         break;
-      case 11: r.Flag11 = WordToBool(value); break;
-      case 12: r.Flag12 = WordToBool(value); break;
-      case 13: r.Flag13 = WordToBool(value); break;
-      case 14: r.Flag14 = WordToBool(value); break;
-      case 15: r.Flag15 = WordToBool(value); break;
+      case 11: r.Flag11 = flag(field, value); break;
+      case 12: r.Flag12 = flag(field, value); break;
+      case 13: r.Flag13 = flag(field, value); break;
+      case 14: r.Flag14 = flag(field, value); break;
+      case 15: r.Flag15 = flag(field, value); break;
       case 16: r.Text16.assign(value); break;
     }
   }

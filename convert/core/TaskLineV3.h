@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "LocaleValues.h"
+#include "ReadListener.h"
 #include "TaskLineV5.h"
 
 namespace halvex {
@@ -37,8 +38,10 @@ inline constexpr std::string_view kV3FieldSeparator = "-*-*-";
 
 // Reads a plain (unscrambled) line into `record`. An empty text changes nothing; the date, the
 // time and the numbers change only when their fields are not empty. Throws ConvertError only when
-// the date cannot be read. Two-digit years are placed around `currentYear`.
-void ParseV3Line(std::string_view text, TBackUp3& record, const LocaleValues& locale, int currentYear);
+// the date cannot be read. Two-digit years are placed around `currentYear`. Defaults, fields kept
+// from the line before and an empty text are told to `report`.
+void ParseV3Line(std::string_view text, TBackUp3& record, const LocaleValues& locale, int currentYear,
+                 LineReporter report = {});
 
 // The same with the system clock's year.
 void ParseV3Line(std::string_view text, TBackUp3& record, const LocaleValues& locale);

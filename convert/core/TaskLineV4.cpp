@@ -11,56 +11,76 @@ namespace {
 
 constexpr std::size_t kV4FieldCount = 17;
 
-// Fields 1 to 17 in order; false at the first item that is missing or cannot be read.
-bool ReadFields(const std::vector<std::string_view>& items, TBackUp4& r, char decimalSeparator) {
+// Fields 1 to 17 in order. Gives 0 when all were read, else the first field that is missing or
+// cannot be read.
+int ReadFields(const std::vector<std::string_view>& items, TBackUp4& r, char decimalSeparator, LineReporter report) {
   const std::size_t count = items.size() < kV4FieldCount ? items.size() : kV4FieldCount;
-  std::size_t field = 0;
-  auto next = [&]() -> const std::string_view* { return field < count ? &items[field++] : nullptr; };
+  std::size_t field = 0;  // the items taken so far
+  bool missing = false;
+  auto next = [&]() -> const std::string_view* {
+    if (field < count) return &items[field++];
+    missing = true;
+    return nullptr;
+  };
   auto text = [&](std::string& member) {
     const std::string_view* item = next();
     if (item) member.assign(*item);
     return item != nullptr;
   };
-  auto flag = [&](bool& member) {
+  // Kept inline as before the reporting was added: six of them run for every line.
+  auto flag = [&](bool& member) __attribute__((always_inline)) {
     const std::string_view* item = next();
-    if (item) member = WordToBool(*item);
-    return item != nullptr;
+    if (!item) return false;
+    member = WordToBool(*item);
+    if (!member && report) ReportUnknownWord(report, static_cast<int>(field), *item, "FALSE");
+    return true;
   };
   auto whole = [&](std::int32_t& number) {
     const std::string_view* item = next();
     return item && ReadWholeNumber(*item, number);
   };
+  // The field that stopped the reading: the missing one after the last taken, or the last taken.
+  auto stopped = [&] { return static_cast<int>(missing ? field + 1 : field); };
 
   const std::string_view* item = next();
-  if (!item) return false;
+  if (!item) return stopped();
   r.Text1.assign(1, '"').append(*item).append(1, '"');
-  if (!text(r.Text2) || !text(r.Text3)) return false;
-  if (!(item = next())) return false;
+  if (!text(r.Text2) || !text(r.Text3)) return stopped();
+  if (!(item = next())) return stopped();
   r.ScheduleKind = V4KindFromWord(*item);
+  if (r.ScheduleKind == 0 && report) ReportUnknownWord(report, 4, *item, "ONCE");
   if (!flag(r.Flag5) || !flag(r.Flag6) || !flag(r.Flag7) || !flag(r.Flag8) || !flag(r.Flag9) || !flag(r.Flag10))
-    return false;
-  if (!text(r.Text11)) return false;
-  if (!(item = next()) || !ReadRealNumber(*item, decimalSeparator, r.DateTime)) return false;
+    return stopped();
+  if (!text(r.Text11)) return stopped();
+  if (!(item = next()) || !ReadRealNumber(*item, decimalSeparator, r.DateTime)) return stopped();
   std::int32_t number = 0;
-  if (!whole(number)) return false;
+  if (!whole(number)) return stopped();
   r.Byte13 = static_cast<std::uint8_t>(number);
-  if (!whole(number)) return false;
+  if (!whole(number)) return stopped();
   r.Byte14 = static_cast<std::uint8_t>(number);
-  if (!whole(r.Number15)) return false;
-  return text(r.Text16) && text(r.Text17);
+  if (!whole(r.Number15)) return stopped();
+  return text(r.Text16) && text(r.Text17) ? 0 : stopped();
 }
 
 }  // namespace
 
-void ParseV4Line(std::string_view line, TBackUp4& record, const LocaleValues& locale, V4LineScratch& scratch) {
+void ParseV4Line(std::string_view line, TBackUp4& record, const LocaleValues& locale, V4LineScratch& scratch,
+                 LineReporter report) {
   SplitCommaTextViews(line, scratch.items, scratch.arena);
-  ReadFields(scratch.items, record, locale.decimalSeparator);
+  const int stoppedAt = ReadFields(scratch.items, record, locale.decimalSeparator, report);
+  if (stoppedAt == 0 || !report) return;
+  if (scratch.items.empty()) {
+    report(ReadEvent::kRepeated);
+  } else {
+    const std::size_t at = static_cast<std::size_t>(stoppedAt) - 1;
+    report(ReadEvent::kStoppedEarly, stoppedAt, at < scratch.items.size() ? scratch.items[at] : std::string_view());
+  }
 }
 
 void ParseV4Line(std::string_view line, TBackUp4& record, const LocaleValues& locale, std::vector<std::string>& items) {
   SplitCommaText(line, items);
   const std::vector<std::string_view> views(items.begin(), items.end());
-  ReadFields(views, record, locale.decimalSeparator);
+  ReadFields(views, record, locale.decimalSeparator, {});
 }
 
 void ParseV4Line(std::string_view line, TBackUp4& record, const LocaleValues& locale) {

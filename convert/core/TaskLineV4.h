@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "LocaleValues.h"
+#include "ReadListener.h"
 #include "TaskLineV5.h"
 
 namespace halvex {
@@ -43,8 +44,10 @@ struct V4LineScratch {
   std::string arena;
 };
 
-// The same with the caller's buffers.
-void ParseV4Line(std::string_view line, TBackUp4& record, const LocaleValues& locale, V4LineScratch& scratch);
+// The same with the caller's buffers. An empty line, a reading that stops early and a schedule or
+// boolean word read as its default are told to `report`.
+void ParseV4Line(std::string_view line, TBackUp4& record, const LocaleValues& locale, V4LineScratch& scratch,
+                 LineReporter report = {});
 
 // The same, leaving the line's items in `items` (the strings in it are reused).
 void ParseV4Line(std::string_view line, TBackUp4& record, const LocaleValues& locale, std::vector<std::string>& items);

@@ -27,18 +27,21 @@ std::string JoinListText(const std::vector<std::string>& lines) {
   return bytes;
 }
 
-std::uint8_t DetectFirstLineVersion(std::string_view firstLine, std::string_view listKey) {
+ListVersion DetectFirstLineVersion(std::string_view firstLine, std::string_view listKey) {
   const std::string plain = Unscramble(firstLine, listKey);
-  if (!plain.empty() && !IsUnscrambleError(plain)) return 3;
+  if (!plain.empty() && !IsUnscrambleError(plain)) return ListVersion::kV3;
   switch (SplitCommaText(firstLine).size()) {
-    case 17: return 4;
-    case 28: return 5;
-    default: return kVersionUnknown;
+    case 17:
+      return ListVersion::kV4;
+    case 28:
+      return ListVersion::kV5;
+    default:
+      return ListVersion::kUnknown;
   }
 }
 
-std::uint8_t DetectVersion(const std::vector<std::string>& lines, std::string_view listKey) {
-  if (lines.empty()) return 5;
+ListVersion DetectVersion(const std::vector<std::string>& lines, std::string_view listKey) {
+  if (lines.empty()) return ListVersion::kV5;
   return DetectFirstLineVersion(lines.front(), listKey);
 }
 

@@ -156,7 +156,7 @@ void TConvertForm::FormCreate() {
   Lines.clear();
   SourceFile.clear();
   DestFile.clear();
-  ListVersion = 0;
+  ListVersion = halvex::ListVersion::kUnknown;
   Busy = false;
   CancelRequested = false;
   locale_ = SystemLocaleValues();
@@ -179,20 +179,9 @@ void TConvertForm::b_FromClick() {
   ListVersion = DetectVersion();
   SetLabel(l_To, "To: ");
   DestFile.clear();
-  switch (ListVersion) {
-    case 3:
-      SetLabel(l_Version, "Version: 3.x");
-      break;
-    case 4:
-      SetLabel(l_Version, "Version: 4.x");
-      break;
-    case 5:
-      SetLabel(l_Version, "Version: 5.x");
-      break;
-    default:
-      SetLabel(l_Version, "Version: Unknown version");
-      break;
-  }
+  SetLabel(l_Version, ListVersion == halvex::ListVersion::kUnknown
+                          ? std::string("Version: Unknown version")
+                          : std::string("Version: ") + ListVersionName(ListVersion));
 }
 
 void TConvertForm::b_SaveClick() {
@@ -204,8 +193,9 @@ void TConvertForm::b_SaveClick() {
 
 void TConvertForm::b_GoClick() {
   if (SourceFile.empty()) return ShowMessage(handle_, "Choose a list file to convert");
-  if (ListVersion == 5) return ShowMessage(handle_, "File is version 5. Nothing to do");
-  if (ListVersion == 0) return ShowMessage(handle_, "Unknown file format. File cannot be converted");
+  // A 5.x or unknown list is refused before a destination is asked for.
+  if (const std::string_view refusal = RefusalMessage(ListVersion); !refusal.empty())
+    return ShowMessage(handle_, std::string(refusal));
   if (DestFile.empty()) return ShowMessage(handle_, "Choose a destination file name (Save as...)");
 
   Busy = true;
@@ -213,7 +203,7 @@ void TConvertForm::b_GoClick() {
   SendMessageA(ProgressBar, PBM_SETPOS, 0, 0);
   SetBusyUi();
   try {
-    if (ListVersion == 3)
+    if (ListVersion == halvex::ListVersion::kV3)
       ConvertFrom3();
     else
       ConvertFrom4();
@@ -229,7 +219,7 @@ void TConvertForm::b_GoClick() {
 
 void TConvertForm::b_AboutClick() { ShowMessage(handle_, kAboutText); }
 
-std::uint8_t TConvertForm::DetectVersion() const { return halvex::DetectVersion(Lines, Keys().listKey); }
+ListVersion TConvertForm::DetectVersion() const { return halvex::DetectVersion(Lines, Keys().listKey); }
 
 void TConvertForm::SetBusyUi() {
   SetWindowTextA(b_Go, "&Cancel");
@@ -250,11 +240,11 @@ void TConvertForm::ResetUi() {
   SetLabel(l_To, "To: ");
 }
 
-void TConvertForm::ConvertFrom3() { ConvertAndSave(3, "File succesfully converted from 3.x"); }
+void TConvertForm::ConvertFrom3() { ConvertAndSave(halvex::ListVersion::kV3, "File succesfully converted from 3.x"); }
 
-void TConvertForm::ConvertFrom4() { ConvertAndSave(4, "File succesfully converted from 4.x"); }
+void TConvertForm::ConvertFrom4() { ConvertAndSave(halvex::ListVersion::kV4, "File succesfully converted from 4.x"); }
 
-void TConvertForm::ConvertAndSave(std::uint8_t version, const char* doneMessage) {
+void TConvertForm::ConvertAndSave(halvex::ListVersion version, const char* doneMessage) {
   // Converted into a new list: Lines keep the list as loaded, so a later run starts from it again.
   std::vector<std::string> converted = ConversionRun(version, Keys(), locale_).ConvertLines(Lines);
   // Written whole to a temporary file and moved over the destination, which may be the source.

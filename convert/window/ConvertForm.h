@@ -8,6 +8,7 @@
 
 #include "GdiFont.h"
 #include "ListDialog.h"
+#include "ListVersion.h"
 #include "LocaleValues.h"
 #include "Settings.h"
 
@@ -51,14 +52,14 @@ class TConvertForm {
   void b_GoClick();
   void b_AboutClick();
 
-  std::uint8_t DetectVersion() const;
+  halvex::ListVersion DetectVersion() const;
   void SetBusyUi();
   void ResetUi();
   // The idle look without forgetting the destination: what an error that ends a run leaves.
   void ShowIdleLook();
   void ConvertFrom3();
   void ConvertFrom4();
-  void ConvertAndSave(std::uint8_t version, const char* doneMessage);
+  void ConvertAndSave(halvex::ListVersion version, const char* doneMessage);
   // The keys as convert.ini gives them now: read where they are used, so an edited file counts.
   ConvertKeys Keys() const;
 
@@ -85,7 +86,7 @@ class TConvertForm {
   std::string SourceFile;
   std::string DestFile;
   bool Busy = false;
-  std::uint8_t ListVersion = 0;
+  halvex::ListVersion ListVersion = halvex::ListVersion::kUnknown;
   // Stays false: the run processes no messages, so no click can reach the window while it lasts.
   bool CancelRequested = false;
   LocaleValues locale_;

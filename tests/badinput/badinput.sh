@@ -181,6 +181,22 @@ row_version3_line_500000_unreadable_date() {
   want=$kFailed msg="lstconv: $(re "$src"): line 500000: $kDateMessage"
 }
 
+# The first line decides for the whole list: an unknown one refuses it, however convertible the
+# lines after it are, and nothing is written.
+row_unknown_first_line_then_version4_lines() {
+  { printf 'just,three,items\r\n'; repeat_line "$here/v4-good.line" 3; } >"$src"
+  old_destination "$dest"
+  want=$kFailed msg="lstconv: $(re "$src"): Unknown file format\. File cannot be converted"
+}
+
+# A byte-order mark makes the first line no version 3 line, as --detect says too.
+row_utf8_bom_before_version3_lines() {
+  { printf '\xef\xbb\xbf'; repeat_line "$here/v3-good.line" 3; } >"$src"
+  old_destination "$dest"
+  want=$kFailed msg="lstconv: $(re "$src"): Unknown file format\. File cannot be converted"
+  [ "$("$lstconv" --detect "$src")" = "$src: unknown" ] || problem "--detect does not call the list unknown"
+}
+
 # Found by fuzzing: a damaged version 3 line can decode to a NUL byte, which saved would end the
 # converted list there when it is read back, silently dropping every later task. It is written as
 # a blank, so every task survives.

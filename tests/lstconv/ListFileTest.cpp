@@ -72,14 +72,14 @@ void WriteList(const std::string& path, const std::vector<std::string>& lines) {
 TEST_F(ListFile, WritesEveryLineInOrderWhateverTheBatchSize) {
   const std::vector<std::string> lines = MixedV4Lines(1500);
   WriteList(Path("source.lst"), lines);
-  ConversionRun plain(4, ConvertKeys{}, LocaleValues{}, kYear);
+  ConversionRun plain(ListVersion::kV4, ConvertKeys{}, LocaleValues{}, kYear);
   const std::vector<std::string> expected = plain.ConvertLines(lines);
 
   for (const std::size_t batchLines : {1u, 7u, 512u, 4096u}) {
     SCOPED_TRACE("batches of " + std::to_string(batchLines) + " lines");
     const ListFileResult result =
         ConvertListFile(Path("source.lst"), Path("dest.lst"), ConvertKeys{}, LocaleValues{}, kYear, batchLines);
-    EXPECT_EQ(result.version, 4);
+    EXPECT_EQ(result.version, ListVersion::kV4);
     EXPECT_EQ(result.lines, lines.size());
     const std::vector<std::string> written = SplitListText(ReadWholeFile(Path("dest.lst")));
     ASSERT_EQ(written.size(), expected.size());
@@ -116,5 +116,40 @@ TEST_F(ListFile, AFailingLineStopsBothThreadsAndKeepsTheDestination) {
     }
     EXPECT_EQ(ReadWholeFile(Path("dest.lst")), "the old list\r\n");
     EXPECT_EQ(FileNames(), (std::vector<std::string>{"dest.lst", "source.lst"})) << "no temporary file is left";
+  }
+}
+
+TEST_F(ListFile, ARefusedFirstLineStopsTheListWhereverItEnds) {
+  const std::string v4Line = MixedV4Lines(1).front();
+  std::string v4Lines;
+  for (int i = 0; i < 20; ++i) v4Lines += v4Line + "\r\n";
+  const std::string v5Line = ConversionRun(ListVersion::kV4, ConvertKeys{}, LocaleValues{}, kYear).ConvertLine(v4Line);
+  const std::size_t chunk = 1 << 18;  // as ListFile reads
+  const struct {
+    const char* what;
+    std::string bytes;
+    ListVersion version;
+  } cases[] = {
+      {"an unknown line, then version 4 lines in the same chunk", "just,three,items\r\n" + v4Lines,
+       ListVersion::kUnknown},
+      {"an unknown line without a break before the last version 4 line", "a,b\n" + v4Lines + v4Line,
+       ListVersion::kUnknown},
+      {"an unknown line ending at the chunk's end", std::string(chunk - 2, 'x') + "\r\n" + v4Lines,
+       ListVersion::kUnknown},
+      {"an unknown line across the chunk's end", std::string(chunk + 1000, 'x') + "\n" + v4Lines,
+       ListVersion::kUnknown},
+      {"a version 5 line, then version 4 lines", v5Line + "\r\n" + v4Lines, ListVersion::kV5},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::ofstream(Path("source.lst"), std::ios::binary | std::ios::trunc) << c.bytes;
+    std::ofstream(Path("dest.lst"), std::ios::binary | std::ios::trunc) << "the old list\r\n";
+    const ListFileResult result =
+        ConvertListFile(Path("source.lst"), Path("dest.lst"), ConvertKeys{}, LocaleValues{}, kYear, 1);
+    EXPECT_EQ(result.version, c.version);
+    EXPECT_EQ(result.lines, 0u);
+    EXPECT_EQ(ReadWholeFile(Path("dest.lst")), "the old list\r\n");
+    EXPECT_EQ(FileNames(), (std::vector<std::string>{"dest.lst", "source.lst"})) << "no temporary file is left";
+    EXPECT_EQ(DetectListFile(Path("source.lst"), kDefaultListKey), c.version);
   }
 }

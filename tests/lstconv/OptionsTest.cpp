@@ -27,6 +27,16 @@ TEST(LstconvOptions, ModesFilesAndValues) {
   EXPECT_EQ(o.outDir, "dir");
   EXPECT_EQ(o.files, (std::vector<std::string>{"x.lst", "--odd-name.lst"}));
 
+  EXPECT_EQ(o.report, "");
+  EXPECT_FALSE(o.strict);
+  EXPECT_FALSE(o.quiet);
+  o = ParseLstconvOptions({"--report", "-", "--strict", "a", "--quiet", "b"}, system);
+  EXPECT_EQ(o.report, "-");
+  EXPECT_TRUE(o.strict);
+  EXPECT_TRUE(o.quiet);
+  EXPECT_EQ(o.files, (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(ParseLstconvOptions({"--report=r.csv", "a", "b"}, system).report, "r.csv");
+
   o = ParseLstconvOptions({"--detect", "x.lst"}, system);
   EXPECT_EQ(o.mode, LstconvMode::kDetect);
   EXPECT_EQ(ParseLstconvOptions({"a", "--help"}, system).mode, LstconvMode::kHelp);
@@ -44,6 +54,8 @@ TEST(LstconvOptions, Refusals) {
       {"--list-key", "", "a", "b"},
       {"--time-separator", "", "a", "b"},
       {"-x", "a", "b"},
+      {"--report", "", "a", "b"},
+      {"a", "b", "--report"},
   };
   for (const auto& args : bad) {
     std::string joined;

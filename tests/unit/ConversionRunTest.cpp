@@ -19,7 +19,7 @@ std::string V3Line(const std::string& plain) { return ScrambleWithNumber(plain, 
 }  // namespace
 
 TEST(ConversionRun, Version4LinesCarryOverWhatAShortLineLacks) {
-  ConversionRun run(4, ConvertKeys{}, LocaleValues{});
+  ConversionRun run(ListVersion::kV4, ConvertKeys{}, LocaleValues{});
   const std::vector<std::string> lines = {
       "C:\\Data,two,three,weekly,TRUE,true,FALSE,yes,True,FALSE,eleven,38353.5,300,$FF,-1,sixteen,seventeen",
       "D:\\Other,b,c,daily,FALSE,FALSE,FALSE,FALSE,FALSE,FALSE",
@@ -45,7 +45,7 @@ TEST(ConversionRun, Version4LinesCarryOverWhatAShortLineLacks) {
 }
 
 TEST(ConversionRun, Version3LinesAreUnscrambledWithTheListKey) {
-  ConversionRun run(3, ConvertKeys{}, LocaleValues{}, 2026);
+  ConversionRun run(ListVersion::kV3, ConvertKeys{}, LocaleValues{}, 2026);
   const std::string sep(kV3FieldSeparator);
   const std::string good = "Job" + sep + "two" + sep + "1/2/05" + sep + "300" + sep + "-1" + sep + "TRUE" + sep + "x" +
                            sep + "daily" + sep + "$10" + sep + "21:30" + sep + "TRUE" + sep + "" + sep + "TRUE" + sep +
@@ -78,7 +78,7 @@ TEST(ConversionRun, Version3LinesAreUnscrambledWithTheListKey) {
 
 TEST(ConversionRun, AnUnreadableDateNamesItsLine) {
   const std::string sep(kV3FieldSeparator);
-  ConversionRun run(3, ConvertKeys{}, LocaleValues{}, 2026);
+  ConversionRun run(ListVersion::kV3, ConvertKeys{}, LocaleValues{}, 2026);
   const std::vector<std::string> lines = {V3Line("a" + sep + "b" + sep + "1/1/2005" + sep),
                                           V3Line("a" + sep + "b" + sep + "soon" + sep)};
   try {
@@ -94,5 +94,7 @@ TEST(ConversionRun, AnUnreadableDateNamesItsLine) {
 }
 
 TEST(ConversionRun, RefusesOtherVersions) {
-  for (int version : {0, 5, 2}) EXPECT_THROW(ConversionRun(static_cast<std::uint8_t>(version), ConvertKeys{}, LocaleValues{}), std::invalid_argument);
+  for (int version : {0, 5, 2})
+    EXPECT_THROW(ConversionRun(static_cast<ListVersion>(version), ConvertKeys{}, LocaleValues{}),
+                 std::invalid_argument);
 }

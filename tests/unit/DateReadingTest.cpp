@@ -3,6 +3,7 @@
 
 #include "ConvertError.h"
 #include "DateReading.h"
+#include "LocaleSeam.h"
 
 using namespace halvex;
 
@@ -47,7 +48,7 @@ TEST(DateReading, ShortDatesInTheLocaleOrder) {
       {"m/d/yy", "1/2/76", true, OleDateOf(1976, 1, 2)},
       {"m/d/yy", "1/2/99", true, OleDateOf(1999, 1, 2)},
       {"m/d/yy", "1/2/00", true, OleDateOf(2000, 1, 2)},
-      {"m/d/yy", "1/2/005", true, OleDateOf(5, 1, 2)},   // three digits are a year as written
+      {"m/d/yy", "1/2/005", true, OleDateOf(5, 1, 2)},  // three digits are a year as written
       {"yy/mm/dd", "99/1/2", true, OleDateOf(1999, 1, 2)},
       {"m/d/yy", "3/4", true, OleDateOf(year, 3, 4)},
       {"d/m/yy", "3/4", true, OleDateOf(year, 4, 3)},
@@ -65,7 +66,10 @@ TEST(DateReading, ShortDatesInTheLocaleOrder) {
       {"m/d/yy", "1/1/0", true, OleDateOf(2000, 1, 1)},
       {"m/d/yy", "1/1/0000", false, 0},
       {"m/d/yy", "1/2/12345", false, 0},
-      {"m/d/yy", "1/2/", false, 0},
+      {"m/d/yy", "12/25/", true, OleDateOf(year, 12, 25)},  // one separator may end two numbers too
+      {"d/m/yy", "25 / 12 /  ", true, OleDateOf(year, 12, 25)},
+      {"m/d/yy", "12/25//", false, 0},
+      {"m/d/yy", "12/25/ x", false, 0},
       {"m/d/yy", "1/2/2005 10:00", false, 0},
       {"m/d/yy", "1-2-2005", false, 0},
       {"m/d/yy", "1/2/2005x", false, 0},
@@ -120,4 +124,18 @@ TEST(DateReading, TextsThatNoReadingAcceptsRaiseTheTypeMismatch) {
       EXPECT_EQ(std::string(e.what()), kDateTypeMismatchError) << "text \"" << text << "\"";
     }
   }
+}
+
+TEST(DateReading, TheSystemParserGetsTheTextAsItIs) {
+  // The system's parser reads up to a NUL: what stands before it is the date.
+  const std::string_view text("1/2/2005\0 junk", 14);
+#ifdef _WIN32
+  const LocaleValues system = SystemLocaleValues();
+  if (system.dateSeparator != '/' || (system.shortDateFormat[0] | 0x20) != 'm')
+    GTEST_SKIP() << "the user's regional settings are not month/day/year with '/'";
+  EXPECT_EQ(ReadDate(text, system, CurrentYear()), OleDateOf(2005, 1, 2));
+#else
+  // Without a system parser the own rules read the whole text, and a NUL is no blank.
+  EXPECT_THROW(ReadDate(text, LocaleValues{}, 2026), ConvertError);
+#endif
 }

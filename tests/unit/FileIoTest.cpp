@@ -68,6 +68,7 @@ TEST_F(FileIoTest, OpeningAMissingFileNamesItAndTheReason) {
     FAIL() << "no error for a missing file";
   } catch (const ConvertError& e) {
     const std::string message = e.what();
+    EXPECT_EQ(e.Kind(), ConvertErrorKind::kOpen);
     EXPECT_EQ(message.rfind("Cannot open file \"", 0), 0u) << message;
     EXPECT_NE(message.find("missing.lst\". "), std::string::npos) << message;
     EXPECT_NE(message.back(), '.') << "the system's reason keeps no full stop: " << message;
@@ -81,6 +82,7 @@ TEST_F(FileIoTest, ADestinationInAMissingFolderCannotBeCreated) {
     WriteFileAtomically(path, "x");
     FAIL() << "no error for a missing folder";
   } catch (const ConvertError& e) {
+    EXPECT_EQ(e.Kind(), ConvertErrorKind::kCreate);
     EXPECT_EQ(std::string(e.what()).rfind("Cannot create file \"", 0), 0u) << e.what();
   }
   EXPECT_EQ(FileCount(), 0u);

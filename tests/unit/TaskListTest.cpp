@@ -56,21 +56,21 @@ TEST(TaskList, DetectsTheVersionFromTheFirstLine) {
   const struct {
     const char* what;
     Lines lines;
-    std::uint8_t version;
+    ListVersion version;
   } cases[] = {
-      {"no lines", {}, 5},
-      {"scrambled first line", {Scramble("a-*-*-b", key), "whatever"}, 3},
-      {"scrambled under another key", {Scramble("a-*-*-b", "other key")}, 0},
-      {"first line unscrambles to the empty text", {Scramble("", key)}, 0},
-      {"17 items", {items(17), Scramble("x", key)}, 4},
-      {"28 items", {items(28)}, 5},
-      {"16 items", {items(16)}, 0},
-      {"18 items", {items(18)}, 0},
-      {"0 items", {""}, 0},
+      {"no lines", {}, ListVersion::kV5},
+      {"scrambled first line", {Scramble("a-*-*-b", key), "whatever"}, ListVersion::kV3},
+      {"scrambled under another key", {Scramble("a-*-*-b", "other key")}, ListVersion::kUnknown},
+      {"first line unscrambles to the empty text", {Scramble("", key)}, ListVersion::kUnknown},
+      {"17 items", {items(17), Scramble("x", key)}, ListVersion::kV4},
+      {"28 items", {items(28)}, ListVersion::kV5},
+      {"16 items", {items(16)}, ListVersion::kUnknown},
+      {"18 items", {items(18)}, ListVersion::kUnknown},
+      {"0 items", {""}, ListVersion::kUnknown},
   };
   for (const auto& c : cases) EXPECT_EQ(DetectVersion(c.lines, key), c.version) << c.what;
 }
 
 TEST(TaskList, EmptyListKeyNeverReadsAsVersion3) {
-  EXPECT_EQ(DetectVersion({Scramble("a", "k")}, ""), 0);
+  EXPECT_EQ(DetectVersion({Scramble("a", "k")}, ""), ListVersion::kUnknown);
 }

@@ -1,0 +1,39 @@
+// The names of the reading events, as a report prints them.
+#include "ReadListener.h"
+
+namespace halvex {
+
+std::string_view ReadEventName(ReadEvent event) {
+  switch (event) {
+    case ReadEvent::kNotUnscrambled:
+      return "not-unscrambled";
+    case ReadEvent::kDefault:
+      return "default";
+    case ReadEvent::kCarriedOver:
+      return "carried-over";
+    case ReadEvent::kStoppedEarly:
+      return "stopped-early";
+    case ReadEvent::kRepeated:
+      return "repeated";
+    case ReadEvent::kCutAtNul:
+      return "cut-at-nul";
+    case ReadEvent::kBlanked:
+      return "blanked";
+  }
+  return "unknown";
+}
+
+bool IsWordIgnoringCase(std::string_view word, std::string_view upperWord) {
+  if (word.size() != upperWord.size()) return false;
+  for (std::size_t i = 0; i < word.size(); ++i) {
+    const char c = word[i];
+    if ((c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c) != upperWord[i]) return false;
+  }
+  return true;
+}
+
+void ReportUnknownWord(const LineReporter& report, int field, std::string_view word, std::string_view knownWord) {
+  if (!word.empty() && !IsWordIgnoringCase(word, knownWord)) report(ReadEvent::kDefault, field, word);
+}
+
+}  // namespace halvex
