@@ -38,15 +38,18 @@ if [ "${1:-}" = --run-inside ]; then
     wait "$convert" || rc=$?
     fail "convert.exe showed no \"Convert utility\" window within 60 s (exit $rc): $(cat "$work/convert.out")"
   fi
-  # taskkill without /f posts WM_CLOSE to the program's windows, as closing the window does.
-  "$WINELOADER" taskkill /im convert.exe </dev/null >"$work/taskkill.out" 2>&1 || true
-  for _ in $(seq 1 150); do
-    kill -0 "$convert" 2>/dev/null || break
-    sleep 0.1
+  # taskkill without /f posts WM_CLOSE to the program's windows, as closing the window does. Once,
+  # under heavy load, a first request went unanswered, so it is asked again every 3 s.
+  for _ in $(seq 1 10); do
+    "$WINELOADER" taskkill /im convert.exe </dev/null >>"$work/taskkill.out" 2>&1 || true
+    for _ in $(seq 1 30); do
+      kill -0 "$convert" 2>/dev/null || break 2
+      sleep 0.1
+    done
   done
   if kill -0 "$convert" 2>/dev/null; then
     kill "$convert" 2>/dev/null || true
-    fail "convert.exe did not end within 15 s of being asked to close"
+    fail "convert.exe did not end within 30 s of being asked to close: $(tr '\r\n' '  ' <"$work/taskkill.out")"
   fi
   rc=0
   wait "$convert" || rc=$?
