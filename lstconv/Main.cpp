@@ -1,5 +1,6 @@
 // lstconv: converts Halvex Backup task lists of version 3.x and 4.x into version 5.x from the
 // command line. The one place where failures become messages and exit codes.
+#include <cerrno>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -16,6 +17,11 @@
 #include "ListFile.h"
 #include "LocaleSeam.h"
 #include "Options.h"
+
+#ifndef _WIN32
+#include <signal.h>
+#include <unistd.h>
+#endif
 
 namespace halvex {
 namespace {
@@ -72,8 +78,9 @@ int ConvertOne(const std::string& source, const std::string& destination, const 
       // A version 5 list needs nothing; an unknown one is a failure.
       return result.version == ListVersion::kV5 ? kExitNothingToConvert : kExitFailed;
     }
-    std::printf("%s: converted from %s into %s (%zu lines)\n", source.c_str(), ListVersionName(result.version),
-                destination.c_str(), result.lines);
+    // With the list itself on standard output, what was done goes beside it to stderr.
+    std::fprintf(destination == kStandardOutput ? stderr : stdout, "%s: converted from %s into %s (%zu lines)\n",
+                 source.c_str(), ListVersionName(result.version), destination.c_str(), result.lines);
     return kExitConverted;
   } catch (const ConvertError& e) {
     switch (e.Kind()) {
@@ -176,11 +183,29 @@ int Run(const std::vector<std::string>& args) {
       // Two sources of the same name would land on one destination: the second must not replace
       // what the first has just written.
       std::set<std::string> written;
+      // Nor may a destination be another of the sources, which would be lost before it is read:
+      // every identity is taken before anything is written.
+      const std::size_t count = options.files.size();
+      std::vector<std::optional<FileIdentity>> sources(count), destinations(count);
+      for (std::size_t i = 0; i < count; ++i) {
+        sources[i] = IdentifyFile(options.files[i]);
+        destinations[i] = IdentifyFile(JoinPath(options.outDir, options.files[i]));
+      }
       int code = kExitConverted;
-      for (const std::string& file : options.files) {
+      for (std::size_t i = 0; i < count; ++i) {
+        const std::string& file = options.files[i];
         const std::string destination = JoinPath(options.outDir, file);
         if (written.count(SameFileKey(destination))) {
           Report(file, "\"" + destination + "\" was already written from another file; not replaced");
+          code = Worse(code, kExitFailed);
+          continue;
+        }
+        std::size_t other = 0;
+        while (other < count &&
+               !(destinations[i] && destinations[i] != sources[i] && sources[other] == destinations[i]))
+          ++other;
+        if (other < count) {
+          Report(file, "\"" + destination + "\" is the source \"" + options.files[other] + "\"; not replaced");
           code = Worse(code, kExitFailed);
           continue;
         }
@@ -194,16 +219,50 @@ int Run(const std::vector<std::string>& args) {
   return kExitUsage;
 }
 
+#ifndef _WIN32
+// An interrupted run leaves nothing behind. (On Windows the temporary file is deleted by the system
+// when the process ends before the file is complete.)
+extern "C" void OnInterrupt(int signal) {
+  RemovePendingTemporaryFile();
+  _exit(128 + signal);
+}
+
+void RemoveTemporaryFileOnInterrupt() {
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    struct sigaction action = {};
+    // A signal ignored by whoever started us (nohup, a background job) stays ignored.
+    if (sigaction(signal, nullptr, &action) != 0 || action.sa_handler == SIG_IGN) continue;
+    action = {};
+    action.sa_handler = OnInterrupt;
+    sigemptyset(&action.sa_mask);
+    sigaction(signal, &action, nullptr);
+  }
+}
+#endif
+
+// Output that never arrived (a full disk, a closed pipe) is a failure like any other.
+int CheckStandardOutput(int code) {
+  const bool flushed = std::fflush(stdout) == 0;
+  const int error = errno;
+  if (flushed && !std::ferror(stdout)) return code;
+  std::fprintf(stderr, "lstconv: Stream write error on standard output%s\n",
+               flushed ? "" : (". " + SystemErrorText(error)).c_str());
+  return Worse(code, kExitFailed);
+}
+
 }  // namespace
 }  // namespace halvex
 
 int main(int argc, char** argv) {
+#ifndef _WIN32
+  halvex::RemoveTemporaryFileOnInterrupt();
+#endif
+  int code;
   try {
-    const int code = halvex::Run(std::vector<std::string>(argv + 1, argv + argc));
-    std::fflush(stdout);
-    return code;
+    code = halvex::Run(std::vector<std::string>(argv + 1, argv + argc));
   } catch (const std::exception& e) {
     std::fprintf(stderr, "lstconv: %s\n", e.what());
-    return halvex::kExitFailed;
+    code = halvex::kExitFailed;
   }
+  return halvex::CheckStandardOutput(code);
 }

@@ -12,6 +12,19 @@ char SingleCharacter(std::string_view option, const std::string& value) {
   return value[0];
 }
 
+// A separator must stand apart from what it separates: ASCII punctuation. A digit, letter, blank or
+// line break would be read as part of a number, an hour or an am/pm text (the decimal separator
+// "x" would make every number unreadable and zero their fields), and a sign would be read as one
+// beside a number; only dates and times may use "-", which their numbers never carry.
+char Separator(std::string_view option, const std::string& value, bool minusAllowed) {
+  const char c = SingleCharacter(option, value);
+  const bool punctuation =
+      (c >= '!' && c <= '/') || (c >= ':' && c <= '@') || (c >= '[' && c <= '`') || (c >= '{' && c <= '~');
+  if (!punctuation || c == '+' || (c == '-' && !minusAllowed))
+    throw UsageError(std::string(option) + " must be a punctuation character other than a sign, not \"" + value + "\"");
+  return c;
+}
+
 std::string NonEmptyKey(std::string_view option, const std::string& value) {
   // An empty list key reads no version 3 line; an empty field key writes an error text into
   // field 23. Neither is ever what an admin wants.
@@ -30,13 +43,14 @@ LstconvOptions OnlyMode(LstconvMode mode) {
 LstconvOptions ParseLstconvOptions(const std::vector<std::string>& args, const LocaleValues& locale) {
   LstconvOptions options;
   options.locale = locale;
-  bool detect = false, outDir = false, optionsEnded = false;
+  bool detect = false, outDir = false, optionsEnded = false, version = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     if (optionsEnded || arg.size() < 2 || arg.compare(0, 2, "--") != 0) {
       if (!optionsEnded && arg.size() > 1 && arg[0] == '-' && arg != "-h")
         throw UsageError("unknown option \"" + arg + "\"");
-      if (arg == "-h") return OnlyMode(LstconvMode::kHelp);
+      if (!optionsEnded && arg == "-h") return OnlyMode(LstconvMode::kHelp);
+      if (arg.empty()) throw UsageError("a file name must not be empty");
       options.files.push_back(arg);
       continue;
     }
@@ -46,8 +60,13 @@ LstconvOptions ParseLstconvOptions(const std::vector<std::string>& args, const L
     }
     const std::size_t equals = arg.find('=');
     const std::string name = arg.substr(0, equals);
+    if ((name == "--help" || name == "--version" || name == "--detect") && equals != std::string::npos)
+      throw UsageError(name + " takes no value");
     if (name == "--help") return OnlyMode(LstconvMode::kHelp);
-    if (name == "--version") return OnlyMode(LstconvMode::kVersion);
+    if (name == "--version") {
+      version = true;
+      continue;
+    }
     if (name == "--detect") {
       detect = true;
       continue;
@@ -76,11 +95,11 @@ LstconvOptions ParseLstconvOptions(const std::vector<std::string>& args, const L
     } else if (name == "--field-key") {
       options.keys.fieldKey = NonEmptyKey(name, value());
     } else if (name == "--decimal-separator") {
-      options.locale.decimalSeparator = SingleCharacter(name, value());
+      options.locale.decimalSeparator = Separator(name, value(), false);
     } else if (name == "--date-separator") {
-      options.locale.dateSeparator = SingleCharacter(name, value());
+      options.locale.dateSeparator = Separator(name, value(), true);
     } else if (name == "--time-separator") {
-      options.locale.timeSeparator = SingleCharacter(name, value());
+      options.locale.timeSeparator = Separator(name, value(), true);
     } else if (name == "--short-date") {
       options.locale.shortDateFormat = value();
     } else if (name == "--am") {
@@ -92,6 +111,9 @@ LstconvOptions ParseLstconvOptions(const std::vector<std::string>& args, const L
     }
   }
 
+  // "--version 5 a.lst b.lst" is someone asking for a version, not for what --version does.
+  if (version && (detect || outDir || !options.files.empty())) throw UsageError("--version takes no files");
+  if (version) return OnlyMode(LstconvMode::kVersion);
   if (detect && outDir) throw UsageError("--detect and --out-dir cannot be combined");
   if (detect) {
     options.mode = LstconvMode::kDetect;
@@ -130,7 +152,8 @@ const char* LstconvHelpText() {
          "  --help                   show this text\n"
          "  --version                show the version\n"
          "\n"
-         "A destination is replaced only when its whole list is written.\n"
+         "A destination is replaced only when its whole list is written. DEST \"-\", a\n"
+         "character device or a FIFO is written straight into.\n"
          "Exit status: 0 all converted, 1 a file failed, 2 usage, 3 nothing to convert.\n";
 }
 

@@ -1,7 +1,10 @@
 // The writing thread and the two hand-offs that feed it batches and give them back.
 #include "RecordWriter.h"
 
+#include <system_error>
 #include <utility>
+
+#include "ConvertError.h"
 
 namespace halvex {
 namespace {
@@ -17,7 +20,13 @@ constexpr std::size_t kFlushSize = 1 << 20;
 RecordWriter::RecordWriter(const ConversionRun& run, const std::string& destination, std::size_t batchLines)
     : run_(run), file_(destination) {
   for (std::size_t i = 0; i < kBatchCount; ++i) empty_.Put(Batch{std::vector<TBackUp5>(batchLines ? batchLines : 1), 0});
-  thread_ = std::thread([this] { WriteBatches(); });
+  try {
+    thread_ = std::thread([this] { WriteBatches(); });
+  } catch (const std::system_error& e) {
+    // Out of threads or memory: this file fails, and the temporary file goes with file_.
+    throw ConvertError(ConvertErrorKind::kCreate,
+                       "Cannot start writing \"" + destination + "\". " + e.code().message());
+  }
 }
 
 RecordWriter::~RecordWriter() {

@@ -21,7 +21,8 @@ class RecordWriter {
   static constexpr std::size_t kDefaultBatchLines = 512;
 
   // Creates the temporary file (throws ConvertError as AtomicFileWriter does) and starts the
-  // writing thread. `run` formats the records and must outlive the writer.
+  // writing thread (throws ConvertError naming the destination when no thread can be started).
+  // `run` formats the records and must outlive the writer.
   RecordWriter(const ConversionRun& run, const std::string& destination, std::size_t batchLines = kDefaultBatchLines);
   // Without Commit: stops the thread and removes the temporary file; the destination is untouched.
   ~RecordWriter();

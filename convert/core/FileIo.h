@@ -2,13 +2,17 @@
 // whole text is written, so a failed save never costs the user a good file.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace halvex {
 
 inline constexpr std::string_view kStreamWriteError = "Stream write error";
+// The destination name that means standard output, as on any command line.
+inline constexpr std::string_view kStandardOutput = "-";
 
 // Reads a file in chunks. Throws ConvertError "Cannot open file "<full path>". <reason>" when the
 // file cannot be opened for reading, and "Stream read error" when a read fails.
@@ -30,6 +34,11 @@ class FileReader {
 // Destroyed without Commit (an error, an exception), it removes the temporary file and leaves the
 // destination exactly as it was. Throws ConvertError "Cannot create file "<full path>". <reason>"
 // when the destination cannot be created or replaced, and "Stream write error" when a write fails.
+// A symbolic link is followed: the file it points to is replaced and the link stays. The replaced
+// file keeps its owner and group (where allowed), mode, extended attributes and ACLs, or on
+// Windows its attributes and security descriptor. A stream (kStandardOutput, and on POSIX a
+// character device or a FIFO) is written straight into, as there is no file to replace; what it
+// has taken cannot be taken back on a failure. Any other file that is not a regular one is refused.
 class AtomicFileWriter {
  public:
   explicit AtomicFileWriter(const std::string& destination);
@@ -43,6 +52,22 @@ class AtomicFileWriter {
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };
+
+// Removes the named temporary file of the writer in progress, if any. Async-signal-safe: for a
+// handler of an interrupting signal, just before the process ends.
+void RemovePendingTemporaryFile() noexcept;
+
+// What makes a file itself whatever path names it: device and inode, or on Windows volume serial
+// number and file ID.
+struct FileIdentity {
+  std::uint64_t volume = 0;
+  std::uint64_t file = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+
+// The identity of the file `path` names, links followed; nothing when it does not exist or
+// cannot be reached.
+std::optional<FileIdentity> IdentifyFile(const std::string& path);
 
 // The whole file as bytes.
 std::string ReadWholeFile(const std::string& path);

@@ -1,13 +1,23 @@
-// FileIo for the portable build: open, write, fsync and rename(2), which replaces atomically.
+// FileIo for the portable build: open, write, fsync and rename(2), which replaces atomically. On
+// Linux the new file is unnamed (O_TMPFILE) until it is complete, so even a killed process leaves
+// nothing behind; elsewhere it is a hidden named file that RemovePendingTemporaryFile can remove.
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifdef __linux__
+#include <sys/xattr.h>
+#endif
 
+#include <atomic>
 #include <cerrno>
-#include <cstdint>
+#include <chrono>
 #include <climits>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "ConvertError.h"
 #include "FileIo.h"
@@ -22,8 +32,12 @@ std::string FullPath(const std::string& path) {
   return std::string(cwd) + "/" + path;
 }
 
+[[noreturn]] void Fail(ConvertErrorKind kind, const char* what, const std::string& path, const std::string& reason) {
+  throw ConvertError(kind, std::string(what) + " \"" + FullPath(path) + "\". " + reason);
+}
+
 [[noreturn]] void Fail(ConvertErrorKind kind, const char* what, const std::string& path, int code) {
-  throw ConvertError(kind, std::string(what) + " \"" + FullPath(path) + "\". " + SystemErrorText(code));
+  Fail(kind, what, path, SystemErrorText(code));
 }
 
 std::string FolderOf(const std::string& path) {
@@ -32,12 +46,106 @@ std::string FolderOf(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+// The file a destination names once every symbolic link on the way is followed, even a link to a
+// file that does not exist yet: that file is converted and the links stay links.
+std::string FollowLinks(const std::string& destination) {
+  std::string path = destination;
+  for (int hops = 0;; ++hops) {
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    if (hops == 40) Fail(ConvertErrorKind::kCreate, "Cannot create file", destination, ELOOP);
+    std::string target(PATH_MAX, '\0');
+    const ssize_t n = readlink(path.c_str(), target.data(), target.size());
+    if (n < 0) Fail(ConvertErrorKind::kCreate, "Cannot create file", destination, errno);
+    target.resize(static_cast<std::size_t>(n));
+    path = target[0] == '/' ? target : FolderOf(path) + "/" + target;
+  }
+}
+
+// The one named temporary file that a signal handler may remove: a fixed buffer, as the handler
+// may neither allocate nor lock. 0 free, 1 being filled, 2 holds a path.
+char pendingPath[PATH_MAX];
+std::atomic<int> pendingState{0};
+
+bool RememberPending(const std::string& path) {
+  int expected = 0;
+  if (path.size() >= sizeof pendingPath || !pendingState.compare_exchange_strong(expected, 1)) return false;
+  std::memcpy(pendingPath, path.c_str(), path.size() + 1);
+  pendingState.store(2);
+  return true;
+}
+
+void ForgetPending() { pendingState.store(0); }
+
+// Holds SIGINT, SIGTERM and SIGHUP back from this thread while a temporary file's name and the
+// record of it change together; a signal that came meanwhile is delivered at the end.
+class SignalsHeld {
+ public:
+  SignalsHeld() {
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGINT);
+    sigaddset(&set, SIGTERM);
+    sigaddset(&set, SIGHUP);
+    pthread_sigmask(SIG_BLOCK, &set, &old_);
+  }
+  ~SignalsHeld() { pthread_sigmask(SIG_SETMASK, &old_, nullptr); }
+  SignalsHeld(const SignalsHeld&) = delete;
+  SignalsHeld& operator=(const SignalsHeld&) = delete;
+
+ private:
+  sigset_t old_;
+};
+
+// What `sed -i` keeps of a replaced file: its owner and group where the system lets us (as root),
+// its mode, and its extended attributes, which hold its ACLs. Each is kept as far as allowed; a
+// file system without extended attributes simply has none to copy.
+void KeepOwnerModeAndAttributes(int fd, const std::string& path, const struct stat& st) {
+  if (fchown(fd, st.st_uid, st.st_gid) != 0) (void)fchown(fd, static_cast<uid_t>(-1), st.st_gid);
+  fchmod(fd, st.st_mode & 07777);  // after fchown, which may clear the set-ID bits
+#ifdef __linux__
+  ssize_t size = listxattr(path.c_str(), nullptr, 0);
+  if (size <= 0) return;
+  std::vector<char> names(static_cast<std::size_t>(size));
+  size = listxattr(path.c_str(), names.data(), names.size());
+  std::vector<char> value;
+  for (ssize_t at = 0; at < size; at += static_cast<ssize_t>(std::strlen(names.data() + at)) + 1) {
+    const char* name = names.data() + at;
+    const ssize_t length = getxattr(path.c_str(), name, nullptr, 0);
+    if (length < 0) continue;
+    value.resize(static_cast<std::size_t>(length));
+    const ssize_t got = getxattr(path.c_str(), name, value.data(), value.size());
+    if (got >= 0) (void)fsetxattr(fd, name, value.data(), static_cast<std::size_t>(got), 0);
+  }
+#endif
+}
+
+// A fresh hidden name beside the destination for a complete unnamed file.
+std::string TemporaryName(const std::string& folder, unsigned attempt) {
+  static std::atomic<unsigned> counter{0};
+  const auto now = static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count());
+  char name[64];
+  std::snprintf(name, sizeof name, "/.lstconv-%lx%llx%x", static_cast<unsigned long>(getpid()),
+                (now ^ (now >> 29)) & 0xffffff, counter++ + attempt);
+  return folder + name;
+}
+
 }  // namespace
 
 std::string SystemErrorText(int code) {
   std::string text = std::strerror(code);
   while (!text.empty() && (static_cast<unsigned char>(text.back()) <= ' ' || text.back() == '.')) text.pop_back();
   return text;
+}
+
+void RemovePendingTemporaryFile() noexcept {
+  if (pendingState.load() == 2) unlink(pendingPath);
+}
+
+std::optional<FileIdentity> IdentifyFile(const std::string& path) {
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0) return std::nullopt;
+  return FileIdentity{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
 }
 
 struct FileReader::Impl {
@@ -68,9 +176,12 @@ std::size_t FileReader::Read(char* buffer, std::size_t size) {
 }
 
 struct AtomicFileWriter::Impl {
-  std::string destination;
-  std::string temporary;
+  std::string destination;  // the file itself, symbolic links followed
+  std::string temporary;    // the named temporary file, if there is one
   int fd = -1;
+  bool direct = false;   // a stream or device, written straight into
+  bool unnamed = false;  // an O_TMPFILE file, named only by Commit
+  bool pending = false;  // `temporary` is the one RemovePendingTemporaryFile removes
   bool committed = false;
   std::uint64_t written = 0;  // bytes written so far
   std::uint64_t flushed = 0;  // bytes whose write-back has been started
@@ -78,31 +189,63 @@ struct AtomicFileWriter::Impl {
 };
 
 AtomicFileWriter::AtomicFileWriter(const std::string& destination) : impl_(std::make_unique<Impl>()) {
-  impl_->destination = destination;
+  if (destination == kStandardOutput) {
+    impl_->fd = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0);
+    if (impl_->fd < 0) Fail(ConvertErrorKind::kCreate, "Cannot create file", destination, errno);
+    impl_->direct = true;
+    return;
+  }
+  impl_->destination = FollowLinks(destination);
+  const std::string& target = impl_->destination;
   struct stat st;
+  const bool exists = stat(target.c_str(), &st) == 0;
   // A new file gets the usual 0666 less the umask; a replaced one keeps its own permissions.
   const mode_t mask = umask(0);
   umask(mask);
-  mode_t mode = 0666 & ~mask;
-  if (stat(destination.c_str(), &st) == 0) {
+  const mode_t mode = exists ? st.st_mode & 07777 : 0666 & ~mask;
+  if (exists) {
     if (S_ISDIR(st.st_mode)) Fail(ConvertErrorKind::kCreate, "Cannot create file", destination, EISDIR);
+    // A terminal, /dev/null or a pipe takes the text as it comes: it is no file to replace.
+    if (S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode)) {
+      impl_->fd = open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+      if (impl_->fd < 0) Fail(ConvertErrorKind::kCreate, "Cannot create file", destination, errno);
+      impl_->direct = true;
+      return;
+    }
+    if (!S_ISREG(st.st_mode))
+      Fail(ConvertErrorKind::kCreate, "Cannot create file", destination, "It is not a regular file");
     // A file without write permission is the user's way of protecting it; root ignores the
     // bits, so they are read here rather than left to open(2).
     if ((st.st_mode & 0222) == 0) Fail(ConvertErrorKind::kCreate, "Cannot create file", destination, EACCES);
     // access(2) knows why a write would fail (a read-only file system, say); that is the reason given.
-    if (access(destination.c_str(), W_OK) != 0)
-      Fail(ConvertErrorKind::kCreate, "Cannot create file", destination, errno);
-    mode = st.st_mode & 07777;
+    if (access(target.c_str(), W_OK) != 0) Fail(ConvertErrorKind::kCreate, "Cannot create file", destination, errno);
   }
-  std::string pattern = FolderOf(destination) + "/.lstconv-XXXXXX";
-  impl_->fd = mkstemp(pattern.data());
-  if (impl_->fd < 0) Fail(ConvertErrorKind::kCreate, "Cannot create file", destination, errno);
-  impl_->temporary = pattern;
-  fchmod(impl_->fd, mode);
+  const std::string folder = FolderOf(target);
+#if defined(__linux__) && defined(O_TMPFILE)
+  // Linking the finished file in goes through /proc; without it the file is named from the start.
+  if (access("/proc/self/fd", X_OK) == 0) {
+    impl_->fd = open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+    impl_->unnamed = impl_->fd >= 0;
+  }
+#endif
+  if (!impl_->unnamed) {
+    std::string pattern = folder + "/.lstconv-XXXXXX";
+    const SignalsHeld held;
+    impl_->fd = mkostemp(pattern.data(), O_CLOEXEC);
+    if (impl_->fd < 0) Fail(ConvertErrorKind::kCreate, "Cannot create file", destination, errno);
+    impl_->temporary = pattern;
+    impl_->pending = RememberPending(pattern);
+  }
+  if (exists)
+    KeepOwnerModeAndAttributes(impl_->fd, target, st);
+  else
+    fchmod(impl_->fd, mode);
 }
 
 AtomicFileWriter::~AtomicFileWriter() {
   if (impl_->fd >= 0) close(impl_->fd);
+  const SignalsHeld held;
+  if (impl_->pending) ForgetPending();
   if (!impl_->committed && !impl_->temporary.empty()) unlink(impl_->temporary.c_str());
 }
 
@@ -119,11 +262,12 @@ void AtomicFileWriter::Write(std::string_view bytes) {
   // last to reach the disk: the backlog stays at two steps, so the fsync of Commit waits for little
   // more than the last one. Hints only: their failure changes nothing, as fsync has the last word.
   constexpr std::uint64_t kFlushStep = 4u << 20;
-  if (impl_->written - impl_->flushed >= kFlushStep) {
+  if (!impl_->direct && impl_->written - impl_->flushed >= kFlushStep) {
     sync_file_range(impl_->fd, static_cast<off_t>(impl_->flushed), static_cast<off_t>(impl_->written - impl_->flushed),
                     SYNC_FILE_RANGE_WRITE);
     if (impl_->settled < impl_->flushed)
-      sync_file_range(impl_->fd, static_cast<off_t>(impl_->settled), static_cast<off_t>(impl_->flushed - impl_->settled),
+      sync_file_range(impl_->fd, static_cast<off_t>(impl_->settled),
+                      static_cast<off_t>(impl_->flushed - impl_->settled),
                       SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
     impl_->settled = impl_->flushed;
     impl_->flushed = impl_->written;
@@ -132,14 +276,34 @@ void AtomicFileWriter::Write(std::string_view bytes) {
 }
 
 void AtomicFileWriter::Commit() {
-  // A full disk may only show at fsync or close; either is a failed write.
-  if (fsync(impl_->fd) != 0) throw ConvertError(ConvertErrorKind::kWrite, std::string(kStreamWriteError));
+  // A full disk may only show at fsync or close; either is a failed write. A stream has nothing
+  // to sync, and what it took cannot be taken back.
+  if (!impl_->direct && fsync(impl_->fd) != 0)
+    throw ConvertError(ConvertErrorKind::kWrite, std::string(kStreamWriteError));
+  const SignalsHeld held;  // from here the temporary file has a name until it is the destination
+  if (impl_->unnamed) {
+    const std::string self = "/proc/self/fd/" + std::to_string(impl_->fd);
+    const std::string folder = FolderOf(impl_->destination);
+    for (unsigned attempt = 0; impl_->temporary.empty(); ++attempt) {
+      const std::string name = TemporaryName(folder, attempt);
+      if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0)
+        impl_->temporary = name;
+      else if (errno != EEXIST || attempt == 100)
+        Fail(ConvertErrorKind::kCreate, "Cannot create file", impl_->destination, errno);
+    }
+  }
   const int fd = impl_->fd;
   impl_->fd = -1;
   if (close(fd) != 0) throw ConvertError(ConvertErrorKind::kWrite, std::string(kStreamWriteError));
+  if (impl_->direct) {
+    impl_->committed = true;
+    return;
+  }
   if (rename(impl_->temporary.c_str(), impl_->destination.c_str()) != 0)
     Fail(ConvertErrorKind::kCreate, "Cannot create file", impl_->destination, errno);
   impl_->committed = true;
+  if (impl_->pending) ForgetPending();  // the name is the destination's now
+  impl_->pending = false;
 }
 
 }  // namespace halvex

@@ -1,7 +1,10 @@
 // FileIo on Windows: a temporary file in the destination's folder, flushed, then MoveFileEx over
 // the destination, which is a single rename (ReplaceFile is not atomic under every Windows API
-// implementation and can leave a stray file behind).
+// implementation and can leave a stray file behind). Until it is complete the temporary file is
+// marked for deletion, so the system removes it however the process ends.
 #include <windows.h>
+
+#include <vector>
 
 #include "ConvertError.h"
 #include "FileIo.h"
@@ -26,7 +29,46 @@ std::string FolderOf(const std::string& fullPath) {
   return fullPath.substr(0, cut + 1);
 }
 
+// What the replaced file had of its own: its attributes and its security descriptor (owner, group
+// and DACL where this user may set them, else the DACL alone). Set by name before the temporary file
+// is marked for deletion, when it could no longer be opened.
+void KeepAttributesAndSecurity(const std::string& destination, const std::string& temporary, DWORD attributes) {
+  constexpr DWORD kKept =
+      FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+  if (attributes & kKept) SetFileAttributesA(temporary.c_str(), attributes & kKept);
+  constexpr SECURITY_INFORMATION kAll =
+      OWNER_SECURITY_INFORMATION | GROUP_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION;
+  DWORD size = 0;
+  GetFileSecurityA(destination.c_str(), kAll, nullptr, 0, &size);
+  if (size == 0) return;
+  std::vector<char> descriptor(size);
+  if (!GetFileSecurityA(destination.c_str(), kAll, descriptor.data(), size, &size)) return;
+  if (!SetFileSecurityA(temporary.c_str(), kAll, descriptor.data()))
+    SetFileSecurityA(temporary.c_str(), DACL_SECURITY_INFORMATION, descriptor.data());
+}
+
+bool MarkForDeletion(HANDLE file, bool deleted) {
+  FILE_DISPOSITION_INFO disposition{};
+  disposition.DeleteFile = deleted ? TRUE : FALSE;
+  return SetFileInformationByHandle(file, FileDispositionInfo, &disposition, sizeof disposition) != 0;
+}
+
 }  // namespace
+
+// The system removes the temporary file of an ended process itself (it is marked for deletion).
+void RemovePendingTemporaryFile() noexcept {}
+
+std::optional<FileIdentity> IdentifyFile(const std::string& path) {
+  HANDLE file = CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return std::nullopt;
+  BY_HANDLE_FILE_INFORMATION info;
+  const bool known = GetFileInformationByHandle(file, &info) != 0;
+  CloseHandle(file);
+  if (!known) return std::nullopt;
+  return FileIdentity{info.dwVolumeSerialNumber,
+                      (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+}
 
 std::string SystemErrorText(int code) {
   char buffer[1024];
@@ -64,10 +106,19 @@ struct AtomicFileWriter::Impl {
   std::string destination;
   std::string temporary;
   HANDLE file = INVALID_HANDLE_VALUE;
+  bool direct = false;         // standard output, written straight into and not closed
+  bool markedDeleted = false;  // the temporary file goes when its handle closes
   bool committed = false;
 };
 
 AtomicFileWriter::AtomicFileWriter(const std::string& destination) : impl_(std::make_unique<Impl>()) {
+  if (destination == kStandardOutput) {
+    impl_->file = GetStdHandle(STD_OUTPUT_HANDLE);
+    if (impl_->file == INVALID_HANDLE_VALUE || impl_->file == nullptr)
+      Fail(ConvertErrorKind::kCreate, "Cannot create file", destination, ERROR_INVALID_HANDLE);
+    impl_->direct = true;
+    return;
+  }
   impl_->destination = FullPath(destination);
   const DWORD attributes = GetFileAttributesA(impl_->destination.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES) {
@@ -81,16 +132,21 @@ AtomicFileWriter::AtomicFileWriter(const std::string& destination) : impl_(std::
   if (!GetTempFileNameA(FolderOf(impl_->destination).c_str(), "hx", 0, temporary))
     Fail(ConvertErrorKind::kCreate, "Cannot create file", destination, GetLastError());
   impl_->temporary = temporary;
-  impl_->file = CreateFileA(temporary, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  impl_->file =
+      CreateFileA(temporary, GENERIC_WRITE | DELETE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (impl_->file == INVALID_HANDLE_VALUE) {
     const DWORD code = GetLastError();
     DeleteFileA(temporary);
     impl_->temporary.clear();
     Fail(ConvertErrorKind::kCreate, "Cannot create file", destination, code);
   }
+  if (attributes != INVALID_FILE_ATTRIBUTES)
+    KeepAttributesAndSecurity(impl_->destination, impl_->temporary, attributes);
+  impl_->markedDeleted = MarkForDeletion(impl_->file, true);
 }
 
 AtomicFileWriter::~AtomicFileWriter() {
+  if (impl_->direct) return;
   if (impl_->file != INVALID_HANDLE_VALUE) CloseHandle(impl_->file);
   if (!impl_->committed && !impl_->temporary.empty()) DeleteFileA(impl_->temporary.c_str());
 }
@@ -106,7 +162,14 @@ void AtomicFileWriter::Write(std::string_view bytes) {
 }
 
 void AtomicFileWriter::Commit() {
+  if (impl_->direct) {
+    impl_->committed = true;
+    return;
+  }
   if (!FlushFileBuffers(impl_->file)) throw ConvertError(ConvertErrorKind::kWrite, std::string(kStreamWriteError));
+  if (impl_->markedDeleted && !MarkForDeletion(impl_->file, false))
+    throw ConvertError(ConvertErrorKind::kWrite, std::string(kStreamWriteError));
+  impl_->markedDeleted = false;
   CloseHandle(impl_->file);
   impl_->file = INVALID_HANDLE_VALUE;
   if (!MoveFileExA(impl_->temporary.c_str(), impl_->destination.c_str(),

@@ -209,6 +209,37 @@ row_version3_line_decoding_to_a_nul_byte() {
   }
 }
 
+# A device as DEST (here a private copy of /dev/null) is written into, never replaced by a file.
+row_character_device_as_destination() {
+  cp "$here/v4-good.line" "$src"
+  dest=$case_dir/null
+  mknod "$dest" c 1 3 2>/dev/null || skip="this machine does not allow mknod (needs root or CAP_MKNOD)"
+  want=$kConverted msg=""
+  after() { [ -c "$dest" ] || problem "the character device was replaced by a $(stat -c %F "$dest")"; }
+}
+
+# Output that never arrives is a failure, not a silent success.
+row_detect_into_a_full_standard_output() {
+  cp "$here/v4-good.line" "$src"
+  args=(--detect "$src")
+  runas=(sh -c 'exec "$0" "$@" >/dev/full')
+  [ -c /dev/full ] || skip="this machine has no /dev/full"
+  want=$kFailed msg="lstconv: Stream write error on standard output"
+}
+
+# No writing thread can start (its stack cannot be mapped): each file says so, and the batch goes on.
+row_writing_thread_cannot_start() {
+  cp "$here/v4-good.line" "$src"
+  cp "$here/v4-good.line" "$case_dir/second.lst"
+  mkdir "$case_dir/out"
+  dest=$case_dir/out/list.lst
+  args=(--out-dir "$case_dir/out" "$src" "$case_dir/second.lst")
+  runas=(prlimit --stack=1099511627776 --)
+  command -v prlimit >/dev/null || skip="prlimit is not installed"
+  [ "$(cat /proc/sys/vm/overcommit_memory 2>/dev/null)" != 1 ] || skip="memory is overcommitted without limit here, so a huge stack maps"
+  want=$kFailed msg="lstconv: $(re "$case_dir/second.lst"): Cannot start writing \"$(re "$case_dir/out/second.lst")\""
+}
+
 # --- the runner ----------------------------------------------------------------------------------
 
 passed=0 failed=0 skipped=0

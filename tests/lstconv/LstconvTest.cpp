@@ -2,9 +2,19 @@
 // exit codes, and the promise that a failure leaves the destination as it was.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <thread>
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 #include "CommaText.h"
 #include "FileIo.h"
@@ -225,7 +235,7 @@ TEST_F(Lstconv, ManyFilesIntoAFolder) {
   EXPECT_EQ(ConvertedLines(Path("out/sample-v4.lst")).size(), 5u);
 
   // A refusal and a failure: every other file is still converted, and the worst result decides.
-  r = Run({"--out-dir", Path("out"), Path("out/sample-v4.lst"), Fixture("sample-v4.lst")});
+  r = Run({"--out-dir", Path("out"), Path("out/sample-v3.lst"), Fixture("sample-v4.lst")});
   EXPECT_EQ(r.exitCode, 3) << r.err;
   r = Run({"--out-dir", Path("out"), Fixture("bad-date-v3.lst"), Path("out/sample-v4.lst"), Fixture("sample-v3.lst")});
   EXPECT_EQ(r.exitCode, 1) << r.err;
@@ -241,7 +251,67 @@ TEST_F(Lstconv, ManyFilesIntoAFolder) {
   EXPECT_NE(r.err.find("was already written from another file; not replaced"), std::string::npos) << r.err;
   EXPECT_EQ(ConvertedLines(Path("out/sample-v3.lst")).at(0).at(0), "\"Nightly documents\"")
       << "the version 3 result was replaced by the version 4 list of the same name";
+
+  // A destination that is a later source: that source is not lost before it is read.
+  fs::copy_file(Fixture("sample-v4.lst"), Path("a.lst"));
+  fs::copy_file(Fixture("sample-v3.lst"), Path("other/a.lst"));
+  r = Run({"--out-dir", Path("other"), Path("a.lst"), Path("other/a.lst")});
+  EXPECT_EQ(r.exitCode, 1) << r.err;
+  EXPECT_NE(r.err.find("\"; not replaced"), std::string::npos) << r.err;
+  EXPECT_EQ(ConvertedLines(Path("other/a.lst")).at(0).at(0), "\"Nightly documents\"")
+      << "the version 3 source was replaced before it was read";
 }
+
+TEST_F(Lstconv, ADashDestinationIsStandardOutput) {
+  const auto r = Run({Fixture("sample-v4.lst"), "-"});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.out.rfind("\"\"\"C:\\Data\"\"\",", 0), 0u) << r.out;
+  EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 5) << r.out;
+  EXPECT_NE(r.err.find("converted from 4.x into - (5 lines)"), std::string::npos) << r.err;
+}
+
+#ifndef _WIN32
+// SIGINT, SIGTERM or SIGHUP in the middle of a long list: exit 128+n, the destination as it was,
+// and no temporary file left.
+TEST_F(Lstconv, AnInterruptedRunLeavesNothingBehind) {
+  const std::string line = SplitListText(ReadWholeFile(Fixture("sample-v4.lst"))).at(0);
+  {
+    std::ofstream out(Path("big.lst"), std::ios::binary);
+    for (int i = 0; i < 300000; ++i) out << line << "\r\n";
+  }
+  Write("dest.lst", "OLD\r\n");
+  const std::string folder = fs::canonical(dir_).string() + "/";
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    const pid_t child = fork();
+    if (child == 0) {
+      const int null = open("/dev/null", O_WRONLY);
+      dup2(null, 1);
+      dup2(null, 2);
+      execl(kExe.c_str(), kExe.c_str(), Path("big.lst").c_str(), Path("dest.lst").c_str(), nullptr);
+      _exit(127);
+    }
+    ASSERT_GT(child, 0);
+    // Interrupted once its temporary file is open beside the destination.
+    bool writing = false;
+    int status = 0;
+    for (int tries = 0; !writing && tries < 20000 && waitpid(child, &status, WNOHANG) == 0; ++tries) {
+      std::error_code ignored;
+      for (const auto& fd : fs::directory_iterator("/proc/" + std::to_string(child) + "/fd", ignored)) {
+        const std::string target = fs::read_symlink(fd.path(), ignored).string();
+        writing |= target.rfind(folder, 0) == 0 && target != folder + "big.lst";
+      }
+      if (!writing) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(writing) << "lstconv ended before its temporary file was seen";
+    kill(child, signal);
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + signal)
+        << "signal " << signal << ", status " << status;
+    EXPECT_EQ(ReadWholeFile(Path("dest.lst")), "OLD\r\n");
+    EXPECT_EQ(Files(), (std::set<std::string>{"big.lst", "dest.lst"})) << "signal " << signal;
+  }
+}
+#endif
 
 TEST_F(Lstconv, UsageHelpAndVersion) {
   const struct {
@@ -254,6 +324,7 @@ TEST_F(Lstconv, UsageHelpAndVersion) {
       {{"--frobnicate", "a", "b"}, 2, "", "unknown option"},
       {{"--decimal-separator", "ab", "a", "b"}, 2, "", "exactly one character"},
       {{"--field-key", "", "a", "b"}, 2, "", "must not be empty"},
+      {{"--", "-h", "out.lst"}, 1, "", "-h: Cannot open file"},
       {{"--detect"}, 2, "", "--detect needs"},
       {{"--out-dir"}, 2, "", "needs a value"},
       {{"--help"}, 0, "Usage: lstconv", ""},

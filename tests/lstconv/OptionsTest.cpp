@@ -37,6 +37,11 @@ TEST(LstconvOptions, ModesFilesAndValues) {
   EXPECT_EQ(o.files, (std::vector<std::string>{"a", "b"}));
   EXPECT_EQ(ParseLstconvOptions({"--report=r.csv", "a", "b"}, system).report, "r.csv");
 
+  o = ParseLstconvOptions({"--", "-h", "out.lst"}, system);
+  EXPECT_EQ(o.files, (std::vector<std::string>{"-h", "out.lst"})) << "after \"--\", \"-h\" is a file";
+  EXPECT_EQ(ParseLstconvOptions({"--date-separator", "-", "--time-separator=-", "a", "-"}, system).locale.dateSeparator,
+            '-');
+
   o = ParseLstconvOptions({"--detect", "x.lst"}, system);
   EXPECT_EQ(o.mode, LstconvMode::kDetect);
   EXPECT_EQ(ParseLstconvOptions({"a", "--help"}, system).mode, LstconvMode::kHelp);
@@ -56,6 +61,17 @@ TEST(LstconvOptions, Refusals) {
       {"-x", "a", "b"},
       {"--report", "", "a", "b"},
       {"a", "b", "--report"},
+      {"--help=no"},
+      {"--version", "extra"},
+      {"", "b"},
+      {"a", ""},
+      // a separator that numbers, hours or am/pm texts would swallow
+      {"--decimal-separator", "x", "a", "b"},
+      {"--decimal-separator", "-", "a", "b"},
+      {"--date-separator", "1", "a", "b"},
+      {"--time-separator", " ", "a", "b"},
+      {"--date-separator", "\n", "a", "b"},
+      {"--decimal-separator", "+", "a", "b"},
   };
   for (const auto& args : bad) {
     std::string joined;

@@ -1,8 +1,21 @@
 // Reading lists and saving them as a transaction: a failure never costs the destination.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <utility>
+
+#ifdef _WIN32
+#include <windows.h>
+// after windows.h
+#include <sddl.h>
+#else
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+#endif
 
 #include "ConvertError.h"
 #include "FileIo.h"
@@ -96,3 +109,99 @@ TEST_F(FileIoTest, AReadOnlyDestinationIsRefusedAndKept) {
   EXPECT_EQ(Get(path), "keep me");
   EXPECT_EQ(FileCount(), 1u);
 }
+
+// What a replaced file had of its own stays: as `sed -i` keeps it.
+TEST_F(FileIoTest, AReplacedFileKeepsItsModeOwnerAndAttributes) {
+  const std::string path = Path("list.lst");
+  Put(path, "old");
+#ifdef _WIN32
+  // Hidden, and a protected DACL that lets in only this user and the system, unlike a new file.
+  ASSERT_TRUE(SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_HIDDEN));
+  HANDLE token = nullptr;
+  ASSERT_TRUE(OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token));
+  alignas(TOKEN_USER) char user[256];
+  DWORD size = 0;
+  const bool known = GetTokenInformation(token, TokenUser, user, sizeof user, &size);
+  CloseHandle(token);
+  char* sid = nullptr;
+  ASSERT_TRUE(known && ConvertSidToStringSidA(reinterpret_cast<TOKEN_USER*>(user)->User.Sid, &sid));
+  const std::string sddl = std::string("D:P(A;;FA;;;SY)(A;;FA;;;") + sid + ")";
+  LocalFree(sid);
+  PSECURITY_DESCRIPTOR readOnly = nullptr;
+  ASSERT_TRUE(ConvertStringSecurityDescriptorToSecurityDescriptorA(sddl.c_str(), SDDL_REVISION_1, &readOnly, nullptr));
+  ASSERT_TRUE(SetFileSecurityA(path.c_str(), DACL_SECURITY_INFORMATION, readOnly));
+  LocalFree(readOnly);
+  auto dacl = [](const std::string& file) {
+    char descriptor[4096];
+    DWORD size = 0;
+    char* text = nullptr;
+    if (!GetFileSecurityA(file.c_str(), DACL_SECURITY_INFORMATION, descriptor, sizeof descriptor, &size) ||
+        !ConvertSecurityDescriptorToStringSecurityDescriptorA(descriptor, SDDL_REVISION_1, DACL_SECURITY_INFORMATION,
+                                                              &text, nullptr))
+      return std::string("unreadable");
+    const std::string result = text;
+    LocalFree(text);
+    return result;
+  };
+  Put(Path("fresh.lst"), "");
+  const std::string fresh = dacl(Path("fresh.lst")), before = dacl(path);
+  fs::remove(Path("fresh.lst"));
+  ASSERT_NE(before, fresh) << "the DACL set is that of any new file";
+  WriteFileAtomically(path, "new");
+  EXPECT_EQ(GetFileAttributesA(path.c_str()) & FILE_ATTRIBUTE_HIDDEN, DWORD{FILE_ATTRIBUTE_HIDDEN});
+  EXPECT_EQ(dacl(path), before);
+#else
+  ASSERT_EQ(chmod(path.c_str(), 0640), 0);
+  const bool root = geteuid() == 0;
+  if (root) {
+    ASSERT_EQ(chown(path.c_str(), 65534, 65534), 0);
+  }
+  // A user attribute, and an ACL granting user 4321 read and write (its binary xattr form).
+  const std::uint32_t acl[] = {2,          0x00060001, 0xffffffff, 0x00060002, 4321,      0x00040004,
+                               0xffffffff, 0x00060010, 0xffffffff, 0x00000020, 0xffffffff};
+  ASSERT_EQ(setxattr(path.c_str(), "user.halvex", "kept", 4, 0), 0) << std::strerror(errno);
+  const bool acls = setxattr(path.c_str(), "system.posix_acl_access", acl, sizeof acl, 0) == 0;
+  struct stat before;
+  ASSERT_EQ(stat(path.c_str(), &before), 0);
+  WriteFileAtomically(path, "new");
+  struct stat after;
+  ASSERT_EQ(stat(path.c_str(), &after), 0);
+  EXPECT_EQ(after.st_mode, before.st_mode);
+  if (root) {
+    EXPECT_EQ(std::make_pair(after.st_uid, after.st_gid), std::make_pair(uid_t{65534}, gid_t{65534}));
+  }
+  char value[16] = {};
+  EXPECT_EQ(getxattr(path.c_str(), "user.halvex", value, sizeof value), 4);
+  EXPECT_STREQ(value, "kept");
+  std::uint32_t keptAcl[16] = {};
+  if (acls) {
+    EXPECT_EQ(getxattr(path.c_str(), "system.posix_acl_access", keptAcl, sizeof keptAcl), ssize_t{sizeof acl});
+    EXPECT_EQ(std::memcmp(keptAcl, acl, sizeof acl), 0);
+  }
+#endif
+  EXPECT_EQ(Get(path), "new");
+  EXPECT_EQ(FileCount(), 1u);
+}
+
+#ifndef _WIN32
+// A link is followed: the file it points to is converted, and the link stays a link. A FIFO is no
+// file to replace: what is written goes into it, and it stays a FIFO.
+TEST_F(FileIoTest, ALinkIsFollowedAndAFifoWrittenInto) {
+  Put(Path("real.lst"), "old");
+  fs::create_symlink("real.lst", Path("link.lst"));
+  WriteFileAtomically(Path("link.lst"), "new");
+  EXPECT_TRUE(fs::is_symlink(Path("link.lst")));
+  EXPECT_EQ(Get(Path("real.lst")), "new");
+
+  ASSERT_EQ(mkfifo(Path("fifo").c_str(), 0600), 0);
+  const int reader = open(Path("fifo").c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  WriteFileAtomically(Path("fifo"), "into the pipe");
+  char received[32] = {};
+  EXPECT_EQ(read(reader, received, sizeof received), 13);
+  close(reader);
+  EXPECT_STREQ(received, "into the pipe");
+  EXPECT_TRUE(fs::is_fifo(Path("fifo")));
+  EXPECT_EQ(FileCount(), 3u);
+}
+#endif
