@@ -67,8 +67,13 @@ wine_prefix_ensure() {
 # reference (a file named by its PID) and the last one to leave removes it again.
 
 wine32_binfmt=/proc/sys/fs/binfmt_misc
-wine32_entry=halvex-qemu-i386
 wine32_users=${TMPDIR:-/tmp}/halvex-wine32-users
+
+# The entry is named after the reference folder's identity: a chroot with its own /tmp (a fresh-root
+# CI run) keeps its own references, so it gets an entry of its own that it alone may remove.
+wine32_entry() {
+  echo "halvex-qemu-i386-$(stat -c %d-%i "$wine32_users")"
+}
 
 # qemu-i386 of version 10 or later: older ones take a minute of CPU to start each Wine process.
 wine32_qemu() {
@@ -103,6 +108,8 @@ wine32_acquire() {
   local owner=$1 qemu
   qemu=$(wine32_qemu) || return 1
   mkdir -p "$wine32_users"
+  local entry
+  entry=$(wine32_entry)
   (
     flock -w 60 9 || { echo "wine32: waited 60 s for $wine32_users.lock" >&2; exit 1; }
     if ! mountpoint -q "$wine32_binfmt" && ! mount -t binfmt_misc binfmt_misc "$wine32_binfmt" 2>/dev/null; then
@@ -110,12 +117,12 @@ wine32_acquire() {
         "32-bit programs cannot be run here" >&2
       exit 1
     fi
-    if [ ! -e "$wine32_binfmt/$wine32_entry" ]; then
+    if [ ! -e "$wine32_binfmt/$entry" ]; then
       # The i386 ELF magic and mask of qemu's own binfmt configuration. F opens qemu now, so the
       # registration holds wherever it is later used; P passes the program's own argv[0] on.
       local magic='\x7fELF\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\x03\x00'
       local mask='\xff\xff\xff\xff\xff\xfe\xfe\x00\xff\xff\xff\xff\xff\xff\xff\xff\xfe\xff\xff\xff'
-      if ! printf ':%s:M::%s:%s:%s:OPF' "$wine32_entry" "$magic" "$mask" "$qemu" >"$wine32_binfmt/register" 2>/dev/null; then
+      if ! printf ':%s:M::%s:%s:%s:OPF' "$entry" "$magic" "$mask" "$qemu" >"$wine32_binfmt/register" 2>/dev/null; then
         echo "wine32: binfmt_misc refused to register $qemu for i386 programs; 32-bit programs cannot be run here" >&2
         exit 1
       fi
@@ -127,13 +134,14 @@ wine32_acquire() {
 
 # Gives back the reference of process $1; the last one out removes the registration.
 wine32_release() {
-  local owner=$1
+  local owner=$1 entry
+  entry=$(wine32_entry) || return 0
   (
     flock -w 60 9 || exit 1
     rm -f "$wine32_users/$owner"
     wine32_prune_users
-    if [ -z "$(ls -A "$wine32_users" 2>/dev/null)" ] && [ -e "$wine32_binfmt/$wine32_entry" ]; then
-      echo -1 >"$wine32_binfmt/$wine32_entry" 2>/dev/null || true
+    if [ -z "$(ls -A "$wine32_users" 2>/dev/null)" ] && [ -e "$wine32_binfmt/$entry" ]; then
+      echo -1 >"$wine32_binfmt/$entry" 2>/dev/null || true
     fi
   ) 9>"$wine32_users.lock"
 }
