@@ -13,6 +13,7 @@
 #include "ConvertError.h"
 #include "EventReport.h"
 #include "FileIo.h"
+#include "HalvexVersion.h"
 #include "ListFile.h"
 #include "LocaleSeam.h"
 #include "Options.h"
@@ -172,7 +173,7 @@ int Run(const std::vector<std::string>& args) {
       std::fputs(LstconvHelpText(), stdout);
       return kExitConverted;
     case LstconvMode::kVersion:
-      std::puts("lstconv 1.0.0 (Halvex Backup 5)");
+      std::puts("lstconv " HALVEX_VERSION_TEXT " (Halvex Backup 5)");
       return kExitConverted;
     case LstconvMode::kDetect:
       return Detect(options);
