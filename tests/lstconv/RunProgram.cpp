@@ -1,18 +1,25 @@
 // The child-process runner of the lstconv tests.
 #include "RunProgram.h"
 
+#include <chrono>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #ifdef _WIN32
 #include <windows.h>
 #else
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
 
 namespace {
+
+// Long enough for a million-line list under an emulated CPU; a child still running then is killed
+// and reported, never left behind or waited for without end.
+constexpr int kChildTimeoutMs = 300000;
 
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -64,10 +71,15 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
   startup.hStdError = err;
   PROCESS_INFORMATION process{};
   if (CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process)) {
-    WaitForSingleObject(process.hProcess, 60000);
-    DWORD code = 0;
-    GetExitCodeProcess(process.hProcess, &code);
-    result.exitCode = static_cast<int>(code);
+    if (WaitForSingleObject(process.hProcess, kChildTimeoutMs) == WAIT_OBJECT_0) {
+      DWORD code = 0;
+      GetExitCodeProcess(process.hProcess, &code);
+      result.exitCode = static_cast<int>(code);
+    } else {
+      TerminateProcess(process.hProcess, 1);
+      WaitForSingleObject(process.hProcess, 5000);
+      result.timedOut = true;
+    }
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
   }
@@ -86,11 +98,26 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
     execv(program.c_str(), argv.data());
     _exit(127);
   }
-  int status = 0;
-  if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
+  if (child > 0) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kChildTimeoutMs);
+    int status = 0;
+    pid_t done = 0;
+    while ((done = waitpid(child, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (done == 0) {
+      kill(child, SIGKILL);
+      waitpid(child, &status, 0);
+      result.timedOut = true;
+    } else if (done == child && WIFEXITED(status)) {
+      result.exitCode = WEXITSTATUS(status);
+    }
+  }
 #endif
   result.out = ReadFile(outPath);
   result.err = ReadFile(errPath);
+  if (result.timedOut)
+    result.err += "[the test killed " + program + ": it had not finished after " +
+                  std::to_string(kChildTimeoutMs / 1000) + " s]\n";
 #ifdef _WIN32
   // The console streams of a Windows program are text streams: CR LF for each line break.
   for (std::string* text : {&result.out, &result.err})

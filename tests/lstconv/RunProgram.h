@@ -5,7 +5,8 @@
 #include <vector>
 
 struct ProgramResult {
-  int exitCode = -1;
+  int exitCode = -1;      // -1 when the child did not exit normally
+  bool timedOut = false;  // killed for overstaying; err then says so
   std::string out;
   std::string err;
 };
