@@ -5,6 +5,7 @@
 
 #include "GdiObjects.h"
 #include "StatusPanel.h"
+#include "win32/WindowProcedure.h"
 
 namespace halvex {
 namespace {
@@ -22,7 +23,7 @@ LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     form->Handle = window;
   }
   TMainForm* form = FormOf(window);
-  try {
+  return win32::GuardMessage(window, message, wParam, lParam, [&]() -> LRESULT {
     switch (message) {
       case WM_TIMER:
         if (form && wParam == form->Timer) form->TimerTimer();  // routes its own errors to the panel
@@ -31,11 +32,8 @@ LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
         PostQuitMessage(0);
         return 0;
     }
-  } catch (...) {
-    // TimerTimer catches everything itself; this only keeps the promise that nothing escapes.
-    return 0;
-  }
-  return DefWindowProcA(window, message, wParam, lParam);
+    return DefWindowProcA(window, message, wParam, lParam);
+  });
 }
 
 bool RegisterForm(HINSTANCE instance) {

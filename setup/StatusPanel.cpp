@@ -5,6 +5,7 @@
 #include <string>
 
 #include "GdiObjects.h"
+#include "win32/WindowProcedure.h"
 
 namespace halvex {
 namespace {
@@ -42,7 +43,7 @@ void Paint(HWND window) {
 }
 
 LRESULT CALLBACK PanelProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  try {
+  return win32::GuardMessage(window, message, wParam, lParam, [&]() -> LRESULT {
     switch (message) {
       case WM_PAINT:
         Paint(window);
@@ -61,11 +62,8 @@ LRESULT CALLBACK PanelProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
       case WM_ERASEBKGND:
         return 1;  // WM_PAINT fills the whole panel
     }
-  } catch (const std::exception&) {
-    // Nothing may cross into the system; an unpainted panel is the only loss.
-    return 0;
-  }
-  return DefWindowProcA(window, message, wParam, lParam);
+    return DefWindowProcA(window, message, wParam, lParam);
+  });
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ TApplicationWindow::TApplicationWindow(HINSTANCE instance, const char* title) {
   WNDCLASSEXA windowClass{};
   windowClass.cbSize = sizeof windowClass;
   if (!GetClassInfoExA(instance, kClassName, &windowClass)) {
-    windowClass.lpfnWndProc = WindowProc;
+    windowClass.lpfnWndProc = win32::ObjectWindowProc<TApplicationWindow>;
     windowClass.hInstance = instance;
     windowClass.hIcon = LoadIconA(nullptr, IDI_APPLICATION);
     windowClass.lpszClassName = kClassName;
@@ -50,22 +50,6 @@ TApplicationWindow::~TApplicationWindow() {
 }
 
 void TApplicationWindow::Show() { ShowWindow(handle_, SW_SHOWNOACTIVATE); }
-
-LRESULT CALLBACK TApplicationWindow::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  auto* self = reinterpret_cast<TApplicationWindow*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-  if (message == WM_NCCREATE) {
-    self = static_cast<TApplicationWindow*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
-    self->handle_ = window;
-    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-  }
-  if (!self) return DefWindowProcA(window, message, wParam, lParam);
-  if (message == WM_NCDESTROY) {
-    SetWindowLongPtrA(window, GWLP_USERDATA, 0);
-    self->handle_ = nullptr;
-    return DefWindowProcA(window, message, wParam, lParam);
-  }
-  return self->HandleMessage(message, wParam, lParam);
-}
 
 HWND TApplicationWindow::ForegroundTarget() const {
   // Hidden: minimised with the entry, or on its way out as the program closes.

@@ -4,6 +4,8 @@
 #pragma once
 #include <windows.h>
 
+#include "win32/WindowProcedure.h"
+
 namespace halvex {
 
 class TApplicationWindow {
@@ -20,7 +22,9 @@ class TApplicationWindow {
   void Show();
 
  private:
-  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  template <class Owner>
+  friend LRESULT CALLBACK win32::ObjectWindowProc(HWND, UINT, WPARAM, LPARAM);
+  void AttachWindow(HWND window) { handle_ = window; }
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
   // The window a user means when choosing the program: an open dialog of the main window, else the
   // main window.

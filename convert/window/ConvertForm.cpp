@@ -14,6 +14,7 @@
 #include "LocaleSeam.h"
 #include "MessageBoxes.h"
 #include "TaskList.h"
+#include "win32/WindowProcedure.h"
 
 namespace halvex {
 namespace {
@@ -42,7 +43,7 @@ void RegisterFormClass(HINSTANCE instance, WNDPROC procedure) {
 }  // namespace
 
 TConvertForm::TConvertForm(HINSTANCE instance, HWND owner) : instance_(instance) {
-  RegisterFormClass(instance, WindowProc);
+  RegisterFormClass(instance, win32::ObjectWindowProc<TConvertForm>);
   RECT outer{0, 0, kClientWidth, kClientHeight};
   AdjustWindowRectEx(&outer, kStyle, FALSE, kExStyle);
   const int width = outer.right - outer.left;
@@ -61,28 +62,6 @@ TConvertForm::~TConvertForm() {
 void TConvertForm::Show() {
   ShowWindow(handle_, SW_SHOWNORMAL);
   UpdateWindow(handle_);
-}
-
-LRESULT CALLBACK TConvertForm::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  auto* form = reinterpret_cast<TConvertForm*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-  if (message == WM_NCCREATE) {
-    form = static_cast<TConvertForm*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
-    form->handle_ = window;
-    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
-  }
-  if (!form) return DefWindowProcA(window, message, wParam, lParam);
-  if (message == WM_NCDESTROY) {
-    // The last message of the window: the form no longer has one.
-    SetWindowLongPtrA(window, GWLP_USERDATA, 0);
-    form->handle_ = nullptr;
-    return DefWindowProcA(window, message, wParam, lParam);
-  }
-  try {
-    return form->HandleMessage(message, wParam, lParam);
-  } catch (...) {
-    // Every handler guards itself; this is the last line, so nothing unwinds into the system.
-    return DefWindowProcA(window, message, wParam, lParam);
-  }
 }
 
 LRESULT TConvertForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {

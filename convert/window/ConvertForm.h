@@ -11,6 +11,7 @@
 #include "ListVersion.h"
 #include "LocaleValues.h"
 #include "Settings.h"
+#include "win32/WindowProcedure.h"
 
 namespace halvex {
 
@@ -29,7 +30,9 @@ class TConvertForm {
   void Show();
 
  private:
-  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  template <class Owner>
+  friend LRESULT CALLBACK win32::ObjectWindowProc(HWND, UINT, WPARAM, LPARAM);
+  void AttachWindow(HWND window) { handle_ = window; }
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
   void OnCommand(int id);
   // Runs an event handler; an error that leaves it is shown in the error box, as nothing may

@@ -25,4 +25,5 @@ inline std::string HostPath(std::string path) {
 }
 
 // `program` and the files are host paths. Output goes through files in `scratchDir`.
-ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& args, const std::string& scratchDir);
+ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& args,
+                         const std::string& scratchDir);

@@ -1,0 +1,39 @@
+// The one window procedure of the programs' own window classes, and the guard that keeps every
+// exception on our side of the system: a handler that throws gets the default handling instead,
+// so a paint is still validated and the message loop goes on.
+#pragma once
+#include <windows.h>
+
+namespace halvex::win32 {
+
+template <class Handle>
+LRESULT GuardMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, Handle&& handle) noexcept {
+  try {
+    return handle();
+  } catch (...) {
+    return DefWindowProcA(window, message, wParam, lParam);
+  }
+}
+
+// For a class whose every window belongs to one C++ object, passed as CreateWindowEx's last
+// argument. The object is told its window at WM_NCCREATE and that it has none at WM_NCDESTROY,
+// the window's last message; between them it handles every message:
+//   void AttachWindow(HWND window);   LRESULT HandleMessage(UINT, WPARAM, LPARAM);
+template <class Owner>
+LRESULT CALLBACK ObjectWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  auto* owner = reinterpret_cast<Owner*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+  if (message == WM_NCCREATE) {
+    owner = static_cast<Owner*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
+    owner->AttachWindow(window);
+    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(owner));
+  }
+  if (!owner) return DefWindowProcA(window, message, wParam, lParam);
+  if (message == WM_NCDESTROY) {
+    SetWindowLongPtrA(window, GWLP_USERDATA, 0);
+    owner->AttachWindow(nullptr);
+    return DefWindowProcA(window, message, wParam, lParam);
+  }
+  return GuardMessage(window, message, wParam, lParam, [&] { return owner->HandleMessage(message, wParam, lParam); });
+}
+
+}  // namespace halvex::win32
