@@ -10,15 +10,16 @@ std::string AsciiUpper(std::string_view text) {
   return out;
 }
 
-bool WordToBool(std::string_view word) {
+bool IsWordIgnoringCase(std::string_view word, std::string_view upperWord) {
   // Compared in place: every field of every old line passes through here.
-  static constexpr char kTrue[] = "TRUE";
-  if (word.size() != 4) return false;
-  for (std::size_t i = 0; i < 4; ++i) {
+  if (word.size() != upperWord.size()) return false;
+  for (std::size_t i = 0; i < word.size(); ++i) {
     const char c = word[i];
-    if ((c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c) != kTrue[i]) return false;
+    if ((c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c) != upperWord[i]) return false;
   }
   return true;
 }
+
+bool WordToBool(std::string_view word) { return IsWordIgnoringCase(word, "TRUE"); }
 
 }  // namespace halvex

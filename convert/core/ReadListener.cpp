@@ -23,15 +23,6 @@ std::string_view ReadEventName(ReadEvent event) {
   return "unknown";
 }
 
-bool IsWordIgnoringCase(std::string_view word, std::string_view upperWord) {
-  if (word.size() != upperWord.size()) return false;
-  for (std::size_t i = 0; i < word.size(); ++i) {
-    const char c = word[i];
-    if ((c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c) != upperWord[i]) return false;
-  }
-  return true;
-}
-
 void ReportUnknownWord(const LineReporter& report, int field, std::string_view word, std::string_view knownWord) {
   if (!word.empty() && !IsWordIgnoringCase(word, knownWord)) report(ReadEvent::kDefault, field, word);
 }

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "BoolWords.h"  // IsWordIgnoringCase
+
 namespace halvex {
 
 enum class ReadEvent : std::uint8_t {
@@ -42,10 +44,6 @@ struct LineReporter {
     listener->OnReadEvent(lineIndex, event, field, text);
   }
 };
-
-// True when `word`, its ASCII letters upper-cased, is `upperWord`: a boolean or schedule word that
-// the readers know, as opposed to one they replace by a default.
-bool IsWordIgnoringCase(std::string_view word, std::string_view upperWord);
 
 // Reports a boolean or schedule word that read as its default, `knownWord`, though it is not that
 // word: an empty word is no guess, and "false" or "Once" are the words themselves.
