@@ -3,7 +3,6 @@
 // either side leaves the destination as it was.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -13,13 +12,16 @@
 #include "ConversionRun.h"
 #include "ConvertError.h"
 #include "FileIo.h"
+#include "FolderListing.h"
+#include "HostPath.h"
 #include "ListFile.h"
-#include "RunProgram.h"
 #include "Scrambler.h"
+#include "TaskLines.h"
 #include "TaskList.h"
 
 namespace fs = std::filesystem;
 using namespace halvex;
+using namespace halvex::test;
 
 namespace {
 
@@ -33,12 +35,7 @@ class ListFile : public ::testing::Test {
     fs::create_directories(dir_);
   }
   std::string Path(const std::string& name) const { return dir_ + "/" + name; }
-  std::vector<std::string> FileNames() const {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir_)) names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
+  std::vector<std::string> FileNames() const { return FileNamesIn(dir_); }
   std::string dir_;
 };
 
@@ -61,10 +58,6 @@ std::vector<std::string> MixedV4Lines(int count) {
     }
   }
   return lines;
-}
-
-void WriteList(const std::string& path, const std::vector<std::string>& lines) {
-  std::ofstream(path, std::ios::binary) << JoinListText(lines);
 }
 
 }  // namespace
@@ -96,12 +89,9 @@ TEST_F(ListFile, WritesEveryLineInOrderWhateverTheBatchSize) {
 }
 
 TEST_F(ListFile, AFailingLineStopsBothThreadsAndKeepsTheDestination) {
-  const std::string sep(kV3FieldSeparator);
   std::vector<std::string> lines;
-  for (int i = 1; i <= 1000; ++i) {
-    const std::string date = i == 701 ? "soon" : "1/2/2005";
-    lines.push_back(ScrambleWithNumber("Job " + std::to_string(i) + sep + "two" + sep + date + sep, kDefaultListKey, 4711));
-  }
+  for (int i = 1; i <= 1000; ++i)
+    lines.push_back(V3Line({"Job " + std::to_string(i), "two", i == 701 ? "soon" : "1/2/2005", ""}));
   WriteList(Path("source.lst"), lines);
   std::ofstream(Path("dest.lst"), std::ios::binary) << "the old list\r\n";
 

@@ -17,15 +17,17 @@
 #endif
 
 #include "CommaText.h"
+#include "ConvertedList.h"
 #include "FileIo.h"
-#include "GuidText.h"
+#include "FolderListing.h"
+#include "HostPath.h"
 #include "RunProgram.h"
-#include "Scrambler.h"
 #include "Settings.h"
 #include "TaskList.h"
 
 namespace fs = std::filesystem;
 using namespace halvex;
+using namespace halvex::test;
 using Items = std::vector<std::string>;
 
 namespace {
@@ -51,35 +53,18 @@ class Lstconv : public ::testing::Test {
   }
   // The files in the scratch folder, to see that no temporary file stayed behind.
   std::set<std::string> Files() const {
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir_))
-      if (entry.is_regular_file()) names.insert(entry.path().filename().string());
-    return names;
+    const auto names = FileNamesIn(dir_);
+    return {names.begin(), names.end()};
   }
 
   std::string dir_;
 };
 
-// The items of every line of a converted list, with the checks that hold for every version 5 line
-// a conversion writes: 28 items, a fresh GUID in field 18, field 23 the empty text scrambled with
-// the field key, and the fixed values of fields 19 to 28.
-std::vector<Items> ConvertedLines(const std::string& path, const std::string& fieldKey = std::string(kDefaultFieldKey)) {
-  const std::string bytes = ReadWholeFile(path);
-  EXPECT_EQ(bytes.substr(bytes.size() - 2), "\r\n") << "a saved list ends with CR LF";
-  std::vector<Items> lines;
-  std::set<std::string> guids;
-  for (const std::string& line : SplitListText(bytes)) {
-    Items items = SplitCommaText(line);
-    EXPECT_EQ(items.size(), 28u) << "line " << lines.size() + 1 << ": " << line;
-    if (items.size() != 28) continue;
-    EXPECT_TRUE(IsGuidText(items[17])) << "field 18 of line " << lines.size() + 1 << " is " << items[17];
-    EXPECT_TRUE(guids.insert(items[17]).second) << "field 18 repeats an earlier GUID: " << items[17];
-    EXPECT_EQ(Unscramble(items[22], fieldKey), "") << "field 23 of line " << lines.size() + 1 << " must unscramble to the empty text";
-    const Items fixed(items.begin() + 18, items.end());
-    EXPECT_EQ(fixed, (Items{"FALSE", "", "21", "", items[22], "", "FALSE", "0", "0", "0"})) << "fields 19 to 28 of line " << lines.size() + 1;
-    lines.push_back(items);
-  }
-  return lines;
+// The items of every line of a converted list, checked as every converted list is.
+std::vector<Items> ConvertedLines(const std::string& path, std::string_view fieldKey = kDefaultFieldKey) {
+  ConvertedList list = ReadConvertedList(ReadWholeFile(path), fieldKey);
+  EXPECT_EQ(list.faults, "") << path;
+  return std::move(list.lines);
 }
 
 // Fields 1 to 17 of each expected line.

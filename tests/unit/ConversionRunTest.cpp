@@ -6,15 +6,14 @@
 #include "ConversionRun.h"
 #include "ConvertError.h"
 #include "DateReading.h"
-#include "Scrambler.h"
+#include "TaskLines.h"
 
 using namespace halvex;
+using namespace halvex::test;
 
 namespace {
 
 std::vector<std::string> ItemsOf(const std::string& line) { return SplitCommaText(line); }
-
-std::string V3Line(const std::string& plain) { return ScrambleWithNumber(plain, kDefaultListKey, 4711); }
 
 }  // namespace
 
@@ -46,11 +45,9 @@ TEST(ConversionRun, Version4LinesCarryOverWhatAShortLineLacks) {
 
 TEST(ConversionRun, Version3LinesAreUnscrambledWithTheListKey) {
   ConversionRun run(ListVersion::kV3, ConvertKeys{}, LocaleValues{}, 2026);
-  const std::string sep(kV3FieldSeparator);
-  const std::string good = "Job" + sep + "two" + sep + "1/2/05" + sep + "300" + sep + "-1" + sep + "TRUE" + sep + "x" +
-                           sep + "daily" + sep + "$10" + sep + "21:30" + sep + "TRUE" + sep + "" + sep + "TRUE" + sep +
-                           "" + sep + "FALSE" + sep + "sixteen" + sep + "C:\\Source";
-  const auto out = run.ConvertLines({V3Line(good), "not scrambled"});
+  const std::string good = V3Line({"Job", "two", "1/2/05", "300", "-1", "TRUE", "x", "daily", "$10", "21:30", "TRUE",
+                                   "", "TRUE", "", "FALSE", "sixteen", "C:\\Source"});
+  const auto out = run.ConvertLines({good, "not scrambled"});
   const auto items = ItemsOf(out[0]);
   ASSERT_EQ(items.size(), 28u) << out[0];
   EXPECT_EQ(items[0], "\"Job\"");
@@ -77,10 +74,8 @@ TEST(ConversionRun, Version3LinesAreUnscrambledWithTheListKey) {
 }
 
 TEST(ConversionRun, AnUnreadableDateNamesItsLine) {
-  const std::string sep(kV3FieldSeparator);
   ConversionRun run(ListVersion::kV3, ConvertKeys{}, LocaleValues{}, 2026);
-  const std::vector<std::string> lines = {V3Line("a" + sep + "b" + sep + "1/1/2005" + sep),
-                                          V3Line("a" + sep + "b" + sep + "soon" + sep)};
+  const std::vector<std::string> lines = {V3Line({"a", "b", "1/1/2005", ""}), V3Line({"a", "b", "soon", ""})};
   try {
     run.ConvertLines(lines);
     ADD_FAILURE() << "expected ConvertError at the second line";

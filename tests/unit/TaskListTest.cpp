@@ -1,12 +1,13 @@
 // Task-list files: cutting bytes into lines, writing them back, and detecting the version.
 #include <gtest/gtest.h>
 
-#include "CommaText.h"
 #include "Scrambler.h"
 #include "Settings.h"
+#include "TaskLines.h"
 #include "TaskList.h"
 
 using namespace halvex;
+using namespace halvex::test;
 using namespace std::string_literals;
 using Lines = std::vector<std::string>;
 
@@ -52,20 +53,19 @@ TEST(TaskList, SavesEveryLineWithCrLf) {
 
 TEST(TaskList, DetectsTheVersionFromTheFirstLine) {
   const std::string key{kDefaultListKey};
-  auto items = [](int n) { return JoinCommaText(Lines(static_cast<std::size_t>(n), "x")); };
   const struct {
     const char* what;
     Lines lines;
     ListVersion version;
   } cases[] = {
       {"no lines", {}, ListVersion::kV5},
-      {"scrambled first line", {Scramble("a-*-*-b", key), "whatever"}, ListVersion::kV3},
-      {"scrambled under another key", {Scramble("a-*-*-b", "other key")}, ListVersion::kUnknown},
+      {"scrambled first line", {V3Line({"a", "b"}, key), "whatever"}, ListVersion::kV3},
+      {"scrambled under another key", {V3Line({"a", "b"}, "other key")}, ListVersion::kUnknown},
       {"first line unscrambles to the empty text", {Scramble("", key)}, ListVersion::kUnknown},
-      {"17 items", {items(17), Scramble("x", key)}, ListVersion::kV4},
-      {"28 items", {items(28)}, ListVersion::kV5},
-      {"16 items", {items(16)}, ListVersion::kUnknown},
-      {"18 items", {items(18)}, ListVersion::kUnknown},
+      {"17 items", {ItemsLine(17), Scramble("x", key)}, ListVersion::kV4},
+      {"28 items", {ItemsLine(28)}, ListVersion::kV5},
+      {"16 items", {ItemsLine(16)}, ListVersion::kUnknown},
+      {"18 items", {ItemsLine(18)}, ListVersion::kUnknown},
       {"0 items", {""}, ListVersion::kUnknown},
   };
   for (const auto& c : cases) EXPECT_EQ(DetectVersion(c.lines, key), c.version) << c.what;

@@ -3,6 +3,7 @@
 
 #include <stdexcept>
 
+#include "HostPath.h"
 #include "Paths.h"
 
 namespace halvex::e2e {
@@ -18,7 +19,7 @@ const ExpectedControl& ExpectedControlNamed(const std::string& name) {
   throw std::invalid_argument("no control called " + name);
 }
 
-void SetBuiltConvertExe(const std::string& path) { builtExe = WindowsPath(path); }
+void SetBuiltConvertExe(const std::string& path) { builtExe = test::HostPath(path); }
 
 std::string ConvertApp::Install(const std::string& folder, const std::string& iniText) {
   if (builtExe.empty()) throw std::runtime_error("the path of convert.exe was not given on the command line");

@@ -5,12 +5,13 @@
 #include <utility>
 
 #include "ConvertApp.h"
-#include "ListFixtures.h"
 #include "Paths.h"
 #include "Scrambler.h"
+#include "TaskLines.h"
 #include "TextWidth.h"
 
 namespace halvex::e2e {
+using namespace halvex::test;
 namespace {
 
 TEST(ConvertChoosing, ShowsEachListsVersionAndRefusesGoInOrder) {

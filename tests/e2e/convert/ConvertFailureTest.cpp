@@ -10,10 +10,13 @@
 #include <vector>
 
 #include "ConvertApp.h"
-#include "ListFixtures.h"
+#include "ConvertedList.h"
+#include "FolderListing.h"
 #include "Paths.h"
+#include "TaskLines.h"
 
 namespace halvex::e2e {
+using namespace halvex::test;
 namespace {
 
 // The system's own text for an error code as the error box quotes it (no trailing full stop).
@@ -30,15 +33,8 @@ std::string Reason(DWORD code) {
 // Files in a folder other than the ones named: what a failed save may have left behind.
 std::vector<std::string> OtherFiles(const std::string& folder, const std::vector<std::string>& known) {
   std::vector<std::string> others;
-  WIN32_FIND_DATAA data;
-  HANDLE find = FindFirstFileA((folder + "\\*").c_str(), &data);
-  if (find == INVALID_HANDLE_VALUE) return others;
-  do {
-    const std::string name = data.cFileName;
-    if (name == "." || name == ".." || (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) continue;
+  for (const std::string& name : test::FileNamesIn(folder))
     if (std::find(known.begin(), known.end(), name) == known.end()) others.push_back(name);
-  } while (FindNextFileA(find, &data));
-  FindClose(find);
   return others;
 }
 
@@ -59,7 +55,7 @@ TEST(ConvertFailure, AListThatCannotBeOpenedLeavesTheWindowAsItWas) {
   app.ChooseDestination(In(folder, "out.lst"));
   app.Press("b_Go");
   EXPECT_EQ(app.AnswerBox().text, "File succesfully converted from 4.x");
-  EXPECT_EQ(CheckV5List(ReadList(In(folder, "out.lst")), {"Docs"}), "");
+  EXPECT_EQ(CheckConvertedList(ReadFileBytes(In(folder, "out.lst")), {"Docs"}), "");
   app.Close();
 }
 
@@ -128,7 +124,7 @@ TEST(ConvertFailure, AnUnreadable3xDateSavesNothingAndTheWindowRecovers) {
   app.ChooseDestination(In(folder, "out.lst"));
   app.Press("b_Go");
   EXPECT_EQ(app.AnswerBox().text, "File succesfully converted from 3.x");
-  EXPECT_EQ(CheckV5List(ReadList(In(folder, "out.lst")), {"Docs"}), "");
+  EXPECT_EQ(CheckConvertedList(ReadFileBytes(In(folder, "out.lst")), {"Docs"}), "");
   EXPECT_EQ(OtherFiles(folder, {"bad.lst", "good.lst", "kept.lst", "out.lst"}), std::vector<std::string>{});
   app.Close();
 }
@@ -161,7 +157,7 @@ TEST(ConvertFailure, ADestinationThatCannotBeWrittenStaysAsItWas) {
   // Released, the same destination takes the converted list on the next Go.
   app.Press("b_Go");
   EXPECT_EQ(app.AnswerBox().text, "File succesfully converted from 4.x");
-  EXPECT_EQ(CheckV5List(ReadList(locked), {"Docs"}), "");
+  EXPECT_EQ(CheckConvertedList(ReadFileBytes(locked), {"Docs"}), "");
 
   // A read-only destination is refused the same way.
   SetFileAttributesA(locked.c_str(), FILE_ATTRIBUTE_READONLY);

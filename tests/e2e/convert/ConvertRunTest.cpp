@@ -4,10 +4,12 @@
 
 #include "CommaText.h"
 #include "ConvertApp.h"
-#include "ListFixtures.h"
+#include "ConvertedList.h"
 #include "Paths.h"
+#include "TaskLines.h"
 
 namespace halvex::e2e {
+using namespace halvex::test;
 namespace {
 
 // The idle look a finished run returns to, with the version still shown.
@@ -51,13 +53,11 @@ TEST(ConvertRun, ConvertsA4xListAndAgainFromTheListAsLoaded) {
   ExpectIdleAfterRun(app, "Version: 4.x");
 
   const auto first = ReadList(In(folder, "first.lst"));
-  EXPECT_EQ(CheckV5List(first, names), "");
+  EXPECT_EQ(CheckConvertedList(ReadFileBytes(In(folder, "first.lst")), names), "");
   ASSERT_EQ(first.size(), 3u);
   const auto items = SplitCommaText(first[0]);
   EXPECT_EQ(items[1], "C:\\Data\\Docs") << "field 2 should come from the 4.x field 2";
   EXPECT_EQ(items[14], "4294967295") << "field 15 should be the 4.x -1 taken unsigned";
-  EXPECT_EQ(ReadFileBytes(In(folder, "first.lst")).substr(ReadFileBytes(In(folder, "first.lst")).size() - 2), "\r\n")
-      << "the saved list should end with CR LF";
   EXPECT_EQ(ReadFileBytes(In(folder, "tasks.lst")), original) << "the source list should be untouched";
 
   // A second run starts again from the lines as loaded, not from the converted ones.
@@ -65,7 +65,7 @@ TEST(ConvertRun, ConvertsA4xListAndAgainFromTheListAsLoaded) {
   app.Press("b_Go");
   EXPECT_EQ(app.AnswerBox().text, "File succesfully converted from 4.x");
   const auto second = ReadList(In(folder, "second.lst"));
-  EXPECT_EQ(CheckV5List(second, names), "");
+  EXPECT_EQ(CheckConvertedList(ReadFileBytes(In(folder, "second.lst")), names), "");
   EXPECT_EQ(WithoutNewValues(second), WithoutNewValues(first)) << "a second run should write the same tasks again";
   app.Close();
 }
@@ -87,7 +87,7 @@ TEST(ConvertRun, ConvertsA3xListOverItsOwnFile) {
   ExpectIdleAfterRun(app, "Version: 3.x");
 
   const auto saved = ReadList(list);
-  EXPECT_EQ(CheckV5List(saved, names), "");
+  EXPECT_EQ(CheckConvertedList(ReadFileBytes(list), names), "");
   ASSERT_EQ(saved.size(), 2u);
   const auto items = SplitCommaText(saved[0]);
   EXPECT_EQ(items[2], "notes") << "field 3 should come from the 3.x field 17";
@@ -111,7 +111,7 @@ TEST(ConvertRun, TakesBothKeysFromConvertIniBesideTheProgram) {
   app.ChooseDestination(In(folder, "out.lst"));
   app.Press("b_Go");
   EXPECT_EQ(app.AnswerBox().text, "File succesfully converted from 3.x");
-  EXPECT_EQ(CheckV5List(ReadList(In(folder, "out.lst")), {"Docs"}, "Field Key Of Our Own"), "")
+  EXPECT_EQ(CheckConvertedList(ReadFileBytes(In(folder, "out.lst")), {"Docs"}, "Field Key Of Our Own"), "")
       << "field 23 should be scrambled with convert.ini's FieldKey";
   app.Close();
 }

@@ -10,10 +10,12 @@
 #include <string>
 
 #include "ConvertApp.h"
-#include "ListFixtures.h"
+#include "HostPath.h"
 #include "Paths.h"
+#include "TaskLines.h"
 
 namespace halvex::e2e {
+using namespace halvex::test;
 namespace {
 
 class Photographer {
@@ -90,7 +92,7 @@ int main(int argc, char** argv) {
   }
   try {
     halvex::e2e::SetBuiltConvertExe(argv[1]);
-    halvex::e2e::Run(halvex::e2e::WindowsPath(argv[2]));
+    halvex::e2e::Run(halvex::test::HostPath(argv[2]));
     return 0;
   } catch (const std::exception& error) {
     std::fprintf(stderr, "convert_screens: %s\n", error.what());

@@ -7,6 +7,7 @@
 #include "ConvertApp.h"
 #include "Paths.h"
 #include "TextWidth.h"
+#include "VersionResource.h"
 
 namespace halvex::e2e {
 namespace {
@@ -196,26 +197,15 @@ TEST(ConvertAlone, PaintsTheClientAreaInTheButtonFaceColour) {
   app.Close();
 }
 
-std::string VersionString(const std::vector<char>& info, const char* name) {
-  char* value = nullptr;
-  UINT size = 0;
-  const std::string path = std::string("\\StringFileInfo\\040904E4\\") + name;
-  if (!VerQueryValueA(info.data(), path.c_str(), reinterpret_cast<void**>(&value), &size) || !value) return "(none)";
-  return value;
-}
-
 TEST(ConvertWindow, ExeCarriesItsVersionInformation) {
   const std::string installed = ConvertApp::Install(FreshFolder("version info"));
-  DWORD ignored = 0;
-  const DWORD size = GetFileVersionInfoSizeA(installed.c_str(), &ignored);
-  ASSERT_GT(size, 0u) << "convert.exe has no version resource";
-  std::vector<char> info(size);
-  ASSERT_TRUE(GetFileVersionInfoA(installed.c_str(), 0, size, info.data()));
-  EXPECT_EQ(VersionString(info, "FileVersion"), "1.0.1.0");
-  EXPECT_EQ(VersionString(info, "ProductVersion"), "1.0.1.0");
-  EXPECT_EQ(VersionString(info, "FileDescription"), "Utility for Halvex Backup 5.0");
-  EXPECT_EQ(VersionString(info, "OriginalFilename"), "convert.exe");
-  EXPECT_EQ(VersionString(info, "LegalCopyright"), "Copyright (C) 2026 Halvex Software");
+  const test::VersionResource version(installed);
+  ASSERT_TRUE(version.Present()) << "convert.exe has no version resource (error " << version.Error() << ")";
+  EXPECT_EQ(version.String("FileVersion"), "1.0.1.0");
+  EXPECT_EQ(version.String("ProductVersion"), "1.0.1.0");
+  EXPECT_EQ(version.String("FileDescription"), "Utility for Halvex Backup 5.0");
+  EXPECT_EQ(version.String("OriginalFilename"), "convert.exe");
+  EXPECT_EQ(version.String("LegalCopyright"), "Copyright (C) 2026 Halvex Software");
 }
 
 }  // namespace

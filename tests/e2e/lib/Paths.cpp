@@ -7,31 +7,19 @@
 #include <sstream>
 #include <stdexcept>
 
-namespace halvex::e2e {
+#include "FolderListing.h"
 
-std::string WindowsPath(const std::string& path) {
-  if (path.empty() || path[0] != '/') return path;
-  std::string out = "Z:";
-  for (char c : path) out += c == '/' ? '\\' : c;
-  return out;
-}
+namespace halvex::e2e {
 
 namespace {
 void RemoveTree(const std::string& dir) {
-  WIN32_FIND_DATAA data;
-  HANDLE find = FindFirstFileA((dir + "\\*").c_str(), &data);
-  if (find != INVALID_HANDLE_VALUE) {
-    do {
-      const std::string name = data.cFileName;
-      if (name == "." || name == "..") continue;
-      const std::string path = dir + "\\" + name;
-      SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-      if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-        RemoveTree(path);
-      else
-        DeleteFileA(path.c_str());
-    } while (FindNextFileA(find, &data));
-    FindClose(find);
+  for (const test::FolderEntry& entry : test::ListFolder(dir)) {
+    const std::string path = dir + "\\" + entry.name;
+    SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    if (entry.isFolder)
+      RemoveTree(path);
+    else
+      DeleteFileA(path.c_str());
   }
   RemoveDirectoryA(dir.c_str());
 }

@@ -1,12 +1,8 @@
-// Paths for end-to-end tests: Unix paths handed over by CTest, and Windows paths under Wine.
+// Folders and files for end-to-end tests under Wine.
 #pragma once
 #include <string>
 
 namespace halvex::e2e {
-
-// A Unix path ("/work/x/y.exe") as Wine's Z: drive sees it ("Z:\work\x\y.exe"); a path that
-// already looks like a Windows one is returned unchanged.
-std::string WindowsPath(const std::string& path);
 
 // A fresh, empty folder for one test, below C:\ so that its path holds a blank as real installs do.
 // Any earlier content is removed.

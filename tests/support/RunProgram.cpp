@@ -1,4 +1,4 @@
-// The child-process runner of the lstconv tests.
+// The child-process runner of the tests that start a command-line program.
 #include "RunProgram.h"
 
 #include <chrono>
@@ -15,6 +15,7 @@
 #include <unistd.h>
 #endif
 
+namespace halvex::test {
 namespace {
 
 // Long enough for a million-line list under an emulated CPU; a child still running then is killed
@@ -128,3 +129,5 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
 #endif
   return result;
 }
+
+}  // namespace halvex::test
