@@ -8,6 +8,10 @@
 
 #ifdef _WIN32
 #include <windows.h>
+
+#include <stdexcept>
+
+#include "ChildProcess.h"
 #else
 #include <fcntl.h>
 #include <signal.h>
@@ -66,26 +70,17 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
   std::string commandLine = Quote(program);
   for (const auto& arg : args) commandLine += " " + Quote(arg);
   HANDLE out = OpenForChild(outPath), err = OpenForChild(errPath);
-  STARTUPINFOA startup{};
-  startup.cb = sizeof startup;
-  startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-  startup.hStdOutput = out;
-  startup.hStdError = err;
-  PROCESS_INFORMATION process{};
-  if (CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
-                     &process)) {
-    if (WaitForSingleObject(process.hProcess, kChildTimeoutMs) == WAIT_OBJECT_0) {
-      DWORD code = 0;
-      GetExitCodeProcess(process.hProcess, &code);
-      result.exitCode = static_cast<int>(code);
+  std::string notStarted;
+  try {
+    ChildProcess child = ChildProcess::Start(commandLine, {}, out, err);
+    if (const auto code = child.WaitForExit(kChildTimeoutMs)) {
+      result.exitCode = static_cast<int>(*code);
     } else {
-      TerminateProcess(process.hProcess, 1);
-      WaitForSingleObject(process.hProcess, 5000);
+      child.Kill();
       result.timedOut = true;
     }
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
+  } catch (const std::runtime_error& e) {
+    notStarted = std::string("[the test ") + e.what() + "]\n";
   }
   CloseHandle(out);
   CloseHandle(err);
@@ -119,6 +114,9 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
 #endif
   result.out = ReadFile(outPath);
   result.err = ReadFile(errPath);
+#ifdef _WIN32
+  result.err += notStarted;
+#endif
   if (result.timedOut)
     result.err += "[the test killed " + program + ": it had not finished after " +
                   std::to_string(kChildTimeoutMs / 1000) + " s]\n";

@@ -1,46 +1,12 @@
 // Driving another program's windows from a test program.
 #include "Driver.h"
 
-#include <stdexcept>
-
 namespace halvex::e2e {
 
 Process Process::Start(const std::string& commandLine, const std::string& workingDir) {
-  Process p;
-  STARTUPINFOA startup{};
-  startup.cb = sizeof startup;
-  std::string line = commandLine;  // CreateProcessA may write into it
-  if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                      workingDir.empty() ? nullptr : workingDir.c_str(), &startup, &p.info_))
-    throw std::runtime_error("cannot start " + commandLine + ", error " + std::to_string(GetLastError()));
-  p.started_ = std::chrono::steady_clock::now();
-  WaitForInputIdle(p.info_.hProcess, 10000);
+  Process p(ChildProcess::Start(commandLine, workingDir));
+  WaitForInputIdle(p.Handle(), 10000);
   return p;
-}
-
-Process::Process(Process&& other) noexcept : info_(other.info_), started_(other.started_) { other.info_ = {}; }
-
-Process::~Process() {
-  if (!info_.hProcess) return;
-  if (Running()) {
-    TerminateProcess(info_.hProcess, 99);
-    WaitForSingleObject(info_.hProcess, 5000);
-  }
-  CloseHandle(info_.hThread);
-  CloseHandle(info_.hProcess);
-}
-
-bool Process::Running() const { return WaitForSingleObject(info_.hProcess, 0) == WAIT_TIMEOUT; }
-
-std::optional<DWORD> Process::WaitForExit(int timeoutMs) {
-  if (WaitForSingleObject(info_.hProcess, static_cast<DWORD>(timeoutMs)) != WAIT_OBJECT_0) return std::nullopt;
-  DWORD code = 0;
-  GetExitCodeProcess(info_.hProcess, &code);
-  return code;
-}
-
-long long Process::Elapsed() const {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started_).count();
 }
 
 std::string ClassNameOf(HWND window) {

@@ -11,6 +11,8 @@
 #include <thread>
 #include <vector>
 
+#include "ChildProcess.h"
+
 namespace halvex::e2e {
 
 // Polls `condition` every `stepMs` until it holds or `timeoutMs` has passed; true when it held.
@@ -24,29 +26,16 @@ bool WaitUntil(Condition&& condition, int timeoutMs, int stepMs = 20) {
   }
 }
 
-// A started program. Destroying it ends the program if it still runs, so a failed test leaves no
-// window behind.
-class Process {
+// A started program with a window. Destroying it ends the program if it still runs, so a failed
+// test leaves no window behind.
+class Process : public test::ChildProcess {
  public:
-  // Starts `commandLine` exactly as given (quote the program path yourself).
+  // Starts `commandLine` exactly as given (quote the program path yourself) and gives its window
+  // up to 10 s to be ready for input.
   static Process Start(const std::string& commandLine, const std::string& workingDir = {});
-  Process(Process&& other) noexcept;
-  Process& operator=(Process&&) = delete;
-  Process(const Process&) = delete;
-  ~Process();
-
-  DWORD Id() const { return info_.dwProcessId; }
-  HANDLE Handle() const { return info_.hProcess; }
-  bool Running() const;
-  // The exit code, or nothing when the program still runs after `timeoutMs`.
-  std::optional<DWORD> WaitForExit(int timeoutMs);
-  // Milliseconds since Start.
-  long long Elapsed() const;
 
  private:
-  Process() = default;
-  PROCESS_INFORMATION info_{};
-  std::chrono::steady_clock::time_point started_{};
+  explicit Process(test::ChildProcess child) : ChildProcess(std::move(child)) {}
 };
 
 std::string ClassNameOf(HWND window);

@@ -1,0 +1,51 @@
+// ChildProcess: CreateProcessA, and TerminateProcess for a program that is still running.
+#include "ChildProcess.h"
+
+#include <stdexcept>
+
+namespace halvex::test {
+
+ChildProcess ChildProcess::Start(const std::string& commandLine, const std::string& workingDir, HANDLE stdOut,
+                                 HANDLE stdErr) {
+  ChildProcess child;
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  const bool redirected = stdOut || stdErr;
+  if (redirected) {
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    startup.hStdOutput = stdOut ? stdOut : GetStdHandle(STD_OUTPUT_HANDLE);
+    startup.hStdError = stdErr ? stdErr : GetStdHandle(STD_ERROR_HANDLE);
+  }
+  std::string line = commandLine;  // CreateProcessA may write into it
+  if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, redirected, 0, nullptr,
+                      workingDir.empty() ? nullptr : workingDir.c_str(), &startup, &child.info_))
+    throw std::runtime_error("cannot start " + commandLine + ", error " + std::to_string(GetLastError()));
+  return child;
+}
+
+ChildProcess::ChildProcess(ChildProcess&& other) noexcept : info_(other.info_) { other.info_ = {}; }
+
+ChildProcess::~ChildProcess() {
+  if (!info_.hProcess) return;
+  Kill();
+  CloseHandle(info_.hThread);
+  CloseHandle(info_.hProcess);
+}
+
+bool ChildProcess::Running() const { return WaitForSingleObject(info_.hProcess, 0) == WAIT_TIMEOUT; }
+
+std::optional<DWORD> ChildProcess::WaitForExit(int timeoutMs) {
+  if (WaitForSingleObject(info_.hProcess, static_cast<DWORD>(timeoutMs)) != WAIT_OBJECT_0) return std::nullopt;
+  DWORD code = 0;
+  GetExitCodeProcess(info_.hProcess, &code);
+  return code;
+}
+
+void ChildProcess::Kill() {
+  if (!Running()) return;
+  TerminateProcess(info_.hProcess, 99);
+  WaitForSingleObject(info_.hProcess, 5000);
+}
+
+}  // namespace halvex::test
