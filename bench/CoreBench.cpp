@@ -126,7 +126,8 @@ BENCHMARK(BM_ParseV3Line);
 
 void BM_FormatV5Line(benchmark::State& state) {
   TBackUp4 v4;
-  ParseV4Line(kV4Line, v4, LocaleValues{});
+  V4LineScratch scratch;
+  ParseV4Line(kV4Line, v4, LocaleValues{}, scratch);
   TBackUp5 v5;
   MapV4ToV5(v4, v5);
   std::string line;
