@@ -15,7 +15,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_PROGRESS_CLASS};
   InitCommonControlsEx(&controls);
   try {
-    halvex::TApplicationWindow application(instance, halvex::kApplicationTitle);
+    halvex::TApplicationWindow application(instance, halvex::kConvertTitle);
     halvex::TConvertForm form(instance, application.Handle());
     application.SetMainWindow(form.Handle());
     application.Show();

@@ -7,11 +7,11 @@
 namespace halvex {
 
 void ShowMessage(HWND owner, const std::string& text) {
-  ShowMessageDialog(owner, text, kApplicationTitle, MessageIcon::kNone);
+  ShowMessageDialog(owner, text, kConvertTitle, MessageIcon::kNone);
 }
 
 void ShowErrorBox(HWND owner, const std::string& message) {
-  ShowMessageDialog(owner, WithFinalStop(message), kApplicationTitle, MessageIcon::kStop);
+  ShowMessageDialog(owner, WithFinalStop(message), kConvertTitle, MessageIcon::kStop);
 }
 
 std::string WithFinalStop(std::string message) {

@@ -9,7 +9,7 @@ namespace halvex {
 
 // The application title: the text the system shows for the running program (the application
 // window's) and the caption of every message box of the program.
-inline constexpr char kApplicationTitle[] = "Halvex Convert";
+inline constexpr char kConvertTitle[] = "Halvex Convert";
 
 // A message with the application title, no icon and one OK button; returns when it is closed.
 void ShowMessage(HWND owner, const std::string& text);

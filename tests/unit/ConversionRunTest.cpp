@@ -18,13 +18,12 @@ std::vector<std::string> ItemsOf(const std::string& line) { return SplitCommaTex
 }  // namespace
 
 TEST(ConversionRun, Version4LinesCarryOverWhatAShortLineLacks) {
-  ConversionRun run(ListVersion::kV4, ConvertKeys{}, LocaleValues{});
   const std::vector<std::string> lines = {
       "C:\\Data,two,three,weekly,TRUE,true,FALSE,yes,True,FALSE,eleven,38353.5,300,$FF,-1,sixteen,seventeen",
       "D:\\Other,b,c,daily,FALSE,FALSE,FALSE,FALSE,FALSE,FALSE",
       "",
   };
-  const auto out = run.ConvertLines(lines);
+  const auto out = ConvertListLines(ListVersion::kV4, ConvertKeys{}, LocaleValues{}, 2026, lines);
   ASSERT_EQ(out.size(), 3u);
   const auto first = ItemsOf(out[0]);
   const auto second = ItemsOf(out[1]);
@@ -44,10 +43,9 @@ TEST(ConversionRun, Version4LinesCarryOverWhatAShortLineLacks) {
 }
 
 TEST(ConversionRun, Version3LinesAreUnscrambledWithTheListKey) {
-  ConversionRun run(ListVersion::kV3, ConvertKeys{}, LocaleValues{}, 2026);
   const std::string good = V3Line({"Job", "two", "1/2/05", "300", "-1", "TRUE", "x", "daily", "$10", "21:30", "TRUE",
                                    "", "TRUE", "", "FALSE", "sixteen", "C:\\Source"});
-  const auto out = run.ConvertLines({good, "not scrambled"});
+  const auto out = ConvertListLines(ListVersion::kV3, ConvertKeys{}, LocaleValues{}, 2026, {good, "not scrambled"});
   const auto items = ItemsOf(out[0]);
   ASSERT_EQ(items.size(), 28u) << out[0];
   EXPECT_EQ(items[0], "\"Job\"");
@@ -74,22 +72,29 @@ TEST(ConversionRun, Version3LinesAreUnscrambledWithTheListKey) {
 }
 
 TEST(ConversionRun, AnUnreadableDateNamesItsLine) {
-  ConversionRun run(ListVersion::kV3, ConvertKeys{}, LocaleValues{}, 2026);
   const std::vector<std::string> lines = {V3Line({"a", "b", "1/1/2005", ""}), V3Line({"a", "b", "soon", ""})};
-  try {
-    run.ConvertLines(lines);
-    ADD_FAILURE() << "expected ConvertError at the second line";
-  } catch (const ConvertError& e) {
-    EXPECT_EQ(std::string(e.what()), kDateTypeMismatchError);
-    ASSERT_TRUE(e.HasLine());
-    EXPECT_EQ(e.LineIndex(), 1u);
-    EXPECT_EQ(e.LineNumber(), 2u);
-  }
+  auto expectSecondLine = [](const char* what, auto convert) {
+    try {
+      convert();
+      ADD_FAILURE() << what << ": expected ConvertError at the second line";
+    } catch (const ConvertError& e) {
+      EXPECT_EQ(std::string(e.what()), kDateTypeMismatchError) << what;
+      ASSERT_TRUE(e.HasLine()) << what;
+      EXPECT_EQ(e.LineIndex(), 1u) << what;
+      EXPECT_EQ(e.LineNumber(), 2u) << what;
+    }
+  };
+  ConversionRun run(ListVersion::kV3, ConvertKeys{}, LocaleValues{}, 2026);
+  expectSecondLine("line by line", [&] {
+    for (const std::string& line : lines) run.ConvertLine(line);
+  });
   EXPECT_EQ(run.LinesDone(), 1u);
+  expectSecondLine("the whole list",
+                   [&] { ConvertListLines(ListVersion::kV3, ConvertKeys{}, LocaleValues{}, 2026, lines); });
 }
 
 TEST(ConversionRun, RefusesOtherVersions) {
   for (int version : {0, 5, 2})
-    EXPECT_THROW(ConversionRun(static_cast<ListVersion>(version), ConvertKeys{}, LocaleValues{}),
+    EXPECT_THROW(ConversionRun(static_cast<ListVersion>(version), ConvertKeys{}, LocaleValues{}, 2026),
                  std::invalid_argument);
 }

@@ -57,7 +57,7 @@ int RunSetupProgram(HINSTANCE instance, Dispatch dispatch, const ServiceCalls* s
   // Borderless, so the window rectangle is the client area.
   const int left = (GetSystemMetrics(SM_CXSCREEN) - kClientWidth) / 2;
   const int top = (GetSystemMetrics(SM_CYSCREEN) - kClientHeight) / 2;
-  if (!CreateWindowExA(0, kFormClass, kApplicationTitle, WS_POPUP | WS_CLIPCHILDREN, left, top, kClientWidth,
+  if (!CreateWindowExA(0, kFormClass, kSetupTitle, WS_POPUP | WS_CLIPCHILDREN, left, top, kClientWidth,
                        kClientHeight, nullptr, nullptr, instance, &form))
     return 0;
   const std::string notice = std::string(kMakerNotice) + " Wait...";

@@ -18,7 +18,8 @@ using Dispatch = void (*)(TMainForm& form, std::string_view commandLine);
 
 // The maker's notice that opens the window's first text; the version resources carry the same.
 inline constexpr char kMakerNotice[] = HALVEX_MAKER_NOTICE;
-inline constexpr char kApplicationTitle[] = "Halvex Service Installer";
+// The application title of both setup programs: the window caption the system shows for them.
+inline constexpr char kSetupTitle[] = "Halvex Service Installer";
 
 class TMainForm {
  public:
