@@ -68,7 +68,7 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
   ProgramResult result;
 #ifdef _WIN32
   std::string commandLine = Quote(program);
-  for (const auto& arg : args) commandLine += " " + Quote(arg);
+  for (const auto& arg : args) (commandLine += ' ') += Quote(arg);
   HANDLE out = OpenForChild(outPath), err = OpenForChild(errPath);
   std::string notStarted;
   try {
