@@ -3,8 +3,8 @@
 
 #include <exception>
 
-#include "GdiObjects.h"
 #include "StatusPanel.h"
+#include "win32/GdiScopes.h"
 #include "win32/WindowProcedure.h"
 
 namespace halvex {
@@ -50,8 +50,9 @@ bool RegisterForm(HINSTANCE instance) {
 
 int RunSetupProgram(HINSTANCE instance, Dispatch dispatch, const ServiceCalls* serviceCalls) {
   if (!RegisterForm(instance) || !RegisterStatusPanel(instance)) return 0;
-  const Font font(CreateFontA(-13, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
-                              CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, "Times New Roman"));
+  const win32::Font font(CreateFontA(-13, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+                                     CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
+                                     "Times New Roman"));
 
   TMainForm form(RealWindowCalls(), dispatch, serviceCalls);
   // Borderless, so the window rectangle is the client area.
