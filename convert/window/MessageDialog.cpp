@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "win32/GdiScopes.h"
+#include "win32/WindowProcedure.h"
 
 namespace halvex {
 namespace {
@@ -104,16 +105,18 @@ void LayOut(HWND dialog, const Request& request) {
 }
 
 INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-  switch (message) {
-    case WM_INITDIALOG:
-      LayOut(dialog, *reinterpret_cast<const Request*>(lParam));
-      return FALSE;  // the focus is set: on OK
-    case WM_COMMAND:
-      // OK, Enter, Escape and the close box all close it.
-      if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) EndDialog(dialog, IDOK);
-      return TRUE;
-  }
-  return FALSE;
+  return win32::GuardDialogMessage([&]() -> INT_PTR {
+    switch (message) {
+      case WM_INITDIALOG:
+        LayOut(dialog, *reinterpret_cast<const Request*>(lParam));
+        return FALSE;  // the focus is set: on OK
+      case WM_COMMAND:
+        // OK, Enter, Escape and the close box all close it.
+        if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) EndDialog(dialog, IDOK);
+        return TRUE;
+    }
+    return FALSE;
+  });
 }
 
 }  // namespace
