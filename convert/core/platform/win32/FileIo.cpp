@@ -9,6 +9,7 @@
 #include "ConvertError.h"
 #include "FileIo.h"
 #include "win32/ScopedHandle.h"
+#include "win32/SystemErrorText.h"
 
 namespace halvex {
 namespace {
@@ -69,14 +70,7 @@ std::optional<FileIdentity> IdentifyFile(const std::string& path) {
                       (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
 }
 
-std::string SystemErrorText(int code) {
-  char buffer[1024];
-  const DWORD n = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-                                 static_cast<DWORD>(code), 0, buffer, sizeof buffer, nullptr);
-  std::string text(buffer, n);
-  while (!text.empty() && (static_cast<unsigned char>(text.back()) <= ' ' || text.back() == '.')) text.pop_back();
-  return text;
-}
+std::string SystemErrorText(int code) { return win32::SystemErrorText(static_cast<DWORD>(code)); }
 
 struct FileReader::Impl {
   win32::FileHandle file;
