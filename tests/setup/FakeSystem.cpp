@@ -187,7 +187,7 @@ HINSTANCE WINAPI ShellExecuteA_(HWND owner, LPCSTR verb, LPCSTR file, LPCSTR par
 
 void* FakeSystem::NewHandle(const std::string& kind) {
   void* handle = reinterpret_cast<void*>(static_cast<INT_PTR>(0x10000 + 0x10 * ++nextHandle));
-  live[handle] = kind + std::to_string(nextHandle);
+  live[handle] = kind + "#" + std::to_string(++handlesOfKind[kind]);
   return handle;
 }
 
