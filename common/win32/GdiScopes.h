@@ -6,15 +6,9 @@
 
 namespace halvex::win32 {
 
-template <class Object>
-struct GdiObjectTraits {
-  using Handle = Object;
-  static Handle Empty() noexcept { return nullptr; }
-  static void Release(Handle object) noexcept { DeleteObject(object); }
-};
 // Owns a font, brush or pen and deletes it once.
 template <class Object>
-using GdiObject = ScopedHandle<GdiObjectTraits<Object>>;
+using GdiObject = ScopedHandle<Object, &DeleteObject>;
 using Font = GdiObject<HFONT>;
 
 // GetDC on construction, ReleaseDC on destruction.

@@ -7,16 +7,8 @@
 #include "win32/ScopedHandle.h"
 
 namespace halvex::e2e {
-namespace {
 
-struct ServiceHandleTraits {
-  using Handle = SC_HANDLE;
-  static Handle Empty() noexcept { return nullptr; }
-  static void Release(Handle handle) noexcept { CloseServiceHandle(handle); }
-};
-using Sc = win32::ScopedHandle<ServiceHandleTraits>;
-
-}  // namespace
+using Sc = win32::ScopedHandle<SC_HANDLE, &CloseServiceHandle>;
 
 ServiceSeen QueryEngineService() {
   ServiceSeen seen;
