@@ -126,7 +126,8 @@ BENCHMARK(BM_ParseV3Line);
 
 void BM_FormatV5Line(benchmark::State& state) {
   TBackUp4 v4;
-  ParseV4Line(kV4Line, v4, LocaleValues{});
+  V4LineScratch scratch;
+  ParseV4Line(kV4Line, v4, LocaleValues{}, scratch);
   TBackUp5 v5;
   MapV4ToV5(v4, v5);
   std::string line;
@@ -138,26 +139,25 @@ void BM_FormatV5Line(benchmark::State& state) {
 }
 BENCHMARK(BM_FormatV5Line);
 
-void BM_ConvertLineV4(benchmark::State& state) {
-  ConversionRun run(ListVersion::kV4, ConvertKeys{}, LocaleValues{}, 2026);
+// One whole line through the fast path: the two halves on one thread, into a reused buffer.
+void ConvertByFastPath(benchmark::State& state, ListVersion version, const std::string& stored) {
+  ConversionRun run(version, ConvertKeys{}, LocaleValues{}, 2026);
+  TBackUp5 record;
   std::string line;
   for (auto _ : state) {
-    run.ConvertLine(kV4Line, line);
+    run.ReadLine(stored, record);
+    line.clear();
+    run.AppendRecord(record, line);
     benchmark::DoNotOptimize(line.data());
   }
   state.SetItemsProcessed(state.iterations());
 }
+
+void BM_ConvertLineV4(benchmark::State& state) { ConvertByFastPath(state, ListVersion::kV4, kV4Line); }
 BENCHMARK(BM_ConvertLineV4);
 
 void BM_ConvertLineV3(benchmark::State& state) {
-  ConversionRun run(ListVersion::kV3, ConvertKeys{}, LocaleValues{}, 2026);
-  const std::string stored = Scramble(kV3Plain, kDefaultListKey);
-  std::string line;
-  for (auto _ : state) {
-    run.ConvertLine(stored, line);
-    benchmark::DoNotOptimize(line.data());
-  }
-  state.SetItemsProcessed(state.iterations());
+  ConvertByFastPath(state, ListVersion::kV3, Scramble(kV3Plain, kDefaultListKey));
 }
 BENCHMARK(BM_ConvertLineV3);
 

@@ -93,7 +93,7 @@ Outcome WholeList(std::string_view bytes, const ConvertKeys& keys, const LocaleV
   outcome.version = DetectVersion(lines, keys.listKey);
   if (!IsConvertible(outcome.version)) return outcome;
   try {
-    outcome.lines = SavedLines(JoinListText(ConversionRun(outcome.version, keys, locale, year).ConvertLines(lines)));
+    outcome.lines = SavedLines(JoinListText(ConvertListLines(outcome.version, keys, locale, year, lines)));
   } catch (const ConvertError& e) {
     outcome.failure = Failure{e.Kind(), e.what(), e.LineIndex()};
   }

@@ -85,9 +85,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FuzzCheck(TaskMembers(plain) == TaskMembers(listened), "a listener changed a line's task");
   }
 
-  ConversionRun run(version, keys, LocaleValues{}, 2026);
   try {
-    const std::vector<std::string> converted = run.ConvertLines(lines);
+    const std::vector<std::string> converted = ConvertListLines(version, keys, LocaleValues{}, 2026, lines);
     FuzzCheck(converted.size() == lines.size(), "a completed run gave another number of lines");
     for (const std::string& line : converted) {
       FuzzCheck(SplitCommaText(line).size() == 28, "a converted line does not split into 28 items");

@@ -7,13 +7,9 @@
 
 #include "ByteScan.h"
 #include "ConvertError.h"
-#include "LocaleSeam.h"
 #include "Scrambler.h"
 
 namespace halvex {
-
-ConversionRun::ConversionRun(ListVersion version, ConvertKeys keys, LocaleValues locale)
-    : ConversionRun(version, std::move(keys), std::move(locale), CurrentYear()) {}
 
 ConversionRun::ConversionRun(ListVersion version, ConvertKeys keys, LocaleValues locale, int currentYear)
     : version_(version), keys_(std::move(keys)), locale_(std::move(locale)), currentYear_(currentYear) {
@@ -76,34 +72,20 @@ void ConversionRun::AppendRecord(const TBackUp5& record, std::string& text) cons
   AppendV5Line(record, keys_.fieldKey, locale_.decimalSeparator, text);
 }
 
-void ConversionRun::AppendConvertedLine(std::string_view line, std::string& text) {
-  ReadLine(line, v5_);
-  AppendRecord(v5_, text);
-}
-
-void ConversionRun::ConvertLine(std::string_view line, std::string& v5Line) {
-  v5Line.clear();
-  AppendConvertedLine(line, v5Line);
-}
-
 std::string ConversionRun::ConvertLine(std::string_view line) {
+  ReadLine(line, v5_);
   std::string v5Line;
-  ConvertLine(line, v5Line);
+  AppendRecord(v5_, v5Line);
   return v5Line;
 }
 
-std::vector<std::string> ConversionRun::ConvertLines(const std::vector<std::string>& lines) {
+std::vector<std::string> ConvertListLines(ListVersion version, ConvertKeys keys, LocaleValues locale, int currentYear,
+                                          const std::vector<std::string>& lines) {
+  // A run of its own counts its lines from the list's first, so its errors name the list's lines.
+  ConversionRun run(version, std::move(keys), std::move(locale), currentYear);
   std::vector<std::string> converted;
   converted.reserve(lines.size());
-  const std::size_t first = linesDone_;
-  for (const std::string& line : lines) {
-    try {
-      converted.push_back(ConvertLine(line));
-    } catch (const ConvertError& e) {
-      // The index within `lines`, whatever this run converted before.
-      throw ConvertError(e.what(), e.LineIndex() - first);
-    }
-  }
+  for (const std::string& line : lines) converted.push_back(run.ConvertLine(line));
   return converted;
 }
 

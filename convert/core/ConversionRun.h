@@ -23,30 +23,21 @@ namespace halvex {
 class ConversionRun {
  public:
   // `version` is 3.x or 4.x (a version that IsConvertible); anything else throws
-  // std::invalid_argument. `currentYear` places two-digit years of version 3 dates; by default the
-  // system clock's year.
-  ConversionRun(ListVersion version, ConvertKeys keys, LocaleValues locale);
+  // std::invalid_argument. `currentYear` places two-digit years of version 3 dates.
   ConversionRun(ListVersion version, ConvertKeys keys, LocaleValues locale, int currentYear);
 
-  // Converts the next stored line of the list into `v5Line` (replaced, its buffer reused).
-  // Throws ConvertError carrying the line's index (lines counted from 0 since the run began)
-  // when a version 3 date cannot be read or no new task identifier can be made.
-  void ConvertLine(std::string_view line, std::string& v5Line);
+  // Converts the next stored line of the list into its version 5 line. Throws ConvertError
+  // carrying the line's index (lines counted from 0 since the run began) when a version 3 date
+  // cannot be read or no new task identifier can be made.
   std::string ConvertLine(std::string_view line);
 
-  // The same, appending the version 5 line to `text` (a writer that gathers many lines).
-  void AppendConvertedLine(std::string_view line, std::string& text);
-
-  // The two halves of a line's conversion, for a caller that reads on one thread and writes on
-  // another. ReadLine reads the next line into `record` (every member set) and throws as
-  // ConvertLine does; AppendRecord appends the version 5 line of a record that ReadLine gave. The
-  // latter only reads the run's keys and locale, so it may run beside ReadLine.
+  // The fast path, in two halves so that a caller may read on one thread and write on another.
+  // ReadLine reads the next line into `record` (every member set) and throws as ConvertLine does;
+  // AppendRecord appends the version 5 line of a record that ReadLine gave to `text`, whose buffer
+  // the caller reuses. AppendRecord only reads the run's keys and locale, so it may run beside
+  // ReadLine.
   void ReadLine(std::string_view line, TBackUp5& record);
   void AppendRecord(const TBackUp5& record, std::string& text) const;
-
-  // Converts a whole list into a new list of version 5 lines; `lines` is left as it was. Throws
-  // ConvertError carrying the index of the failing line.
-  std::vector<std::string> ConvertLines(const std::vector<std::string>& lines);
 
   // Tells `listener` (null: no one) what reading does to each line from now on, on the thread that
   // reads. The lines converted are the same either way.
@@ -73,5 +64,10 @@ class ConversionRun {
   ReadListener* listener_ = nullptr;
   bool textsHaveLineEnds_ = false;  // the record's texts, as the last line reported them
 };
+
+// Converts a whole list, with a run of its own, into a new list of version 5 lines; `lines` is
+// left as it was. Throws ConvertError carrying the index of the failing line within `lines`.
+std::vector<std::string> ConvertListLines(ListVersion version, ConvertKeys keys, LocaleValues locale, int currentYear,
+                                          const std::vector<std::string>& lines);
 
 }  // namespace halvex

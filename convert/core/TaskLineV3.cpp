@@ -4,7 +4,6 @@
 
 #include "BoolWords.h"
 #include "DateReading.h"
-#include "LocaleSeam.h"
 #include "NumberReading.h"
 #include "TimeReading.h"
 
@@ -102,10 +101,6 @@ void ParseV3Line(std::string_view text, TBackUp3& r, const LocaleValues& locale,
     }
   }
   r.Text17.assign(rest);
-}
-
-void ParseV3Line(std::string_view text, TBackUp3& record, const LocaleValues& locale) {
-  ParseV3Line(text, record, locale, CurrentYear());
 }
 
 std::uint8_t V3KindFromWord(std::string_view word) { return OldScheduleKindFromWord(word); }

@@ -43,9 +43,6 @@ inline constexpr std::string_view kV3FieldSeparator = "-*-*-";
 void ParseV3Line(std::string_view text, TBackUp3& record, const LocaleValues& locale, int currentYear,
                  LineReporter report = {});
 
-// The same with the system clock's year.
-void ParseV3Line(std::string_view text, TBackUp3& record, const LocaleValues& locale);
-
 // The schedule kind of a version 3 word (0 to 4; anything unknown is 0).
 std::uint8_t V3KindFromWord(std::string_view word);
 

@@ -77,17 +77,6 @@ void ParseV4Line(std::string_view line, TBackUp4& record, const LocaleValues& lo
   }
 }
 
-void ParseV4Line(std::string_view line, TBackUp4& record, const LocaleValues& locale, std::vector<std::string>& items) {
-  SplitCommaText(line, items);
-  const std::vector<std::string_view> views(items.begin(), items.end());
-  ReadFields(views, record, locale.decimalSeparator, {});
-}
-
-void ParseV4Line(std::string_view line, TBackUp4& record, const LocaleValues& locale) {
-  V4LineScratch scratch;
-  ParseV4Line(line, record, locale, scratch);
-}
-
 std::uint8_t V4KindFromWord(std::string_view word) { return OldScheduleKindFromWord(word); }
 
 void MapV4ToV5(const TBackUp4& s, TBackUp5& d) {

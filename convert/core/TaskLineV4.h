@@ -34,23 +34,18 @@ struct TBackUp4 {
   std::string Text17;
 };
 
-// Reads `line` into `record` field by field. The first missing item or unreadable number ends
-// the reading silently; that field and all later ones keep what the record held. Never fails.
-void ParseV4Line(std::string_view line, TBackUp4& record, const LocaleValues& locale);
-
 // Buffers that ParseV4Line reuses from line to line.
 struct V4LineScratch {
   std::vector<std::string_view> items;
   std::string arena;
 };
 
-// The same with the caller's buffers. An empty line, a reading that stops early and a schedule or
-// boolean word read as its default are told to `report`.
+// Reads `line` into `record` field by field, in the caller's buffers. The first missing item or
+// unreadable number ends the reading silently; that field and all later ones keep what the record
+// held. Never fails. An empty line, a reading that stops early and a schedule or boolean word read
+// as its default are told to `report`.
 void ParseV4Line(std::string_view line, TBackUp4& record, const LocaleValues& locale, V4LineScratch& scratch,
                  LineReporter report = {});
-
-// The same, leaving the line's items in `items` (the strings in it are reused).
-void ParseV4Line(std::string_view line, TBackUp4& record, const LocaleValues& locale, std::vector<std::string>& items);
 
 // The schedule kind of a version 4 word (0 to 4; anything unknown, "MANUALLY" included, is 0).
 std::uint8_t V4KindFromWord(std::string_view word);

@@ -72,8 +72,8 @@ void WriteList(const std::string& path, const std::vector<std::string>& lines) {
 TEST_F(ListFile, WritesEveryLineInOrderWhateverTheBatchSize) {
   const std::vector<std::string> lines = MixedV4Lines(1500);
   WriteList(Path("source.lst"), lines);
-  ConversionRun plain(ListVersion::kV4, ConvertKeys{}, LocaleValues{}, kYear);
-  const std::vector<std::string> expected = plain.ConvertLines(lines);
+  const std::vector<std::string> expected =
+      ConvertListLines(ListVersion::kV4, ConvertKeys{}, LocaleValues{}, kYear, lines);
 
   for (const std::size_t batchLines : {1u, 7u, 512u, 4096u}) {
     SCOPED_TRACE("batches of " + std::to_string(batchLines) + " lines");

@@ -19,13 +19,12 @@ std::string V3Line(const std::string& plain) { return ScrambleWithNumber(plain, 
 }  // namespace
 
 TEST(ConversionRun, Version4LinesCarryOverWhatAShortLineLacks) {
-  ConversionRun run(ListVersion::kV4, ConvertKeys{}, LocaleValues{});
   const std::vector<std::string> lines = {
       "C:\\Data,two,three,weekly,TRUE,true,FALSE,yes,True,FALSE,eleven,38353.5,300,$FF,-1,sixteen,seventeen",
       "D:\\Other,b,c,daily,FALSE,FALSE,FALSE,FALSE,FALSE,FALSE",
       "",
   };
-  const auto out = run.ConvertLines(lines);
+  const auto out = ConvertListLines(ListVersion::kV4, ConvertKeys{}, LocaleValues{}, 2026, lines);
   ASSERT_EQ(out.size(), 3u);
   const auto first = ItemsOf(out[0]);
   const auto second = ItemsOf(out[1]);
@@ -45,12 +44,12 @@ TEST(ConversionRun, Version4LinesCarryOverWhatAShortLineLacks) {
 }
 
 TEST(ConversionRun, Version3LinesAreUnscrambledWithTheListKey) {
-  ConversionRun run(ListVersion::kV3, ConvertKeys{}, LocaleValues{}, 2026);
   const std::string sep(kV3FieldSeparator);
   const std::string good = "Job" + sep + "two" + sep + "1/2/05" + sep + "300" + sep + "-1" + sep + "TRUE" + sep + "x" +
                            sep + "daily" + sep + "$10" + sep + "21:30" + sep + "TRUE" + sep + "" + sep + "TRUE" + sep +
                            "" + sep + "FALSE" + sep + "sixteen" + sep + "C:\\Source";
-  const auto out = run.ConvertLines({V3Line(good), "not scrambled"});
+  const auto out =
+      ConvertListLines(ListVersion::kV3, ConvertKeys{}, LocaleValues{}, 2026, {V3Line(good), "not scrambled"});
   const auto items = ItemsOf(out[0]);
   ASSERT_EQ(items.size(), 28u) << out[0];
   EXPECT_EQ(items[0], "\"Job\"");
@@ -78,23 +77,30 @@ TEST(ConversionRun, Version3LinesAreUnscrambledWithTheListKey) {
 
 TEST(ConversionRun, AnUnreadableDateNamesItsLine) {
   const std::string sep(kV3FieldSeparator);
-  ConversionRun run(ListVersion::kV3, ConvertKeys{}, LocaleValues{}, 2026);
   const std::vector<std::string> lines = {V3Line("a" + sep + "b" + sep + "1/1/2005" + sep),
                                           V3Line("a" + sep + "b" + sep + "soon" + sep)};
-  try {
-    run.ConvertLines(lines);
-    ADD_FAILURE() << "expected ConvertError at the second line";
-  } catch (const ConvertError& e) {
-    EXPECT_EQ(std::string(e.what()), kDateTypeMismatchError);
-    ASSERT_TRUE(e.HasLine());
-    EXPECT_EQ(e.LineIndex(), 1u);
-    EXPECT_EQ(e.LineNumber(), 2u);
-  }
+  auto expectSecondLine = [](const char* what, auto convert) {
+    try {
+      convert();
+      ADD_FAILURE() << what << ": expected ConvertError at the second line";
+    } catch (const ConvertError& e) {
+      EXPECT_EQ(std::string(e.what()), kDateTypeMismatchError) << what;
+      ASSERT_TRUE(e.HasLine()) << what;
+      EXPECT_EQ(e.LineIndex(), 1u) << what;
+      EXPECT_EQ(e.LineNumber(), 2u) << what;
+    }
+  };
+  ConversionRun run(ListVersion::kV3, ConvertKeys{}, LocaleValues{}, 2026);
+  expectSecondLine("line by line", [&] {
+    for (const std::string& line : lines) run.ConvertLine(line);
+  });
   EXPECT_EQ(run.LinesDone(), 1u);
+  expectSecondLine("the whole list",
+                   [&] { ConvertListLines(ListVersion::kV3, ConvertKeys{}, LocaleValues{}, 2026, lines); });
 }
 
 TEST(ConversionRun, RefusesOtherVersions) {
   for (int version : {0, 5, 2})
-    EXPECT_THROW(ConversionRun(static_cast<ListVersion>(version), ConvertKeys{}, LocaleValues{}),
+    EXPECT_THROW(ConversionRun(static_cast<ListVersion>(version), ConvertKeys{}, LocaleValues{}, 2026),
                  std::invalid_argument);
 }

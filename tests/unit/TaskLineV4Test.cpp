@@ -18,11 +18,17 @@ std::string Tail(const TBackUp4& r) {
          std::to_string(r.Byte14) + "|" + std::to_string(r.Number15) + "|" + r.Text16 + "|" + r.Text17;
 }
 
+// Reads one line with buffers of its own.
+void Parse(std::string_view line, TBackUp4& r, const LocaleValues& locale) {
+  V4LineScratch scratch;
+  ParseV4Line(line, r, locale, scratch);
+}
+
 }  // namespace
 
 TEST(TaskLineV4, AFullLineSetsEveryMember) {
   TBackUp4 r;
-  ParseV4Line(kFull, r, LocaleValues{});
+  Parse(kFull, r, LocaleValues{});
   EXPECT_EQ(r.Text1, "\"C:\\Data\"");
   EXPECT_EQ(r.Text2, "two");
   EXPECT_EQ(r.Text3, "three");
@@ -36,7 +42,7 @@ TEST(TaskLineV4, AFullLineSetsEveryMember) {
   EXPECT_EQ(Tail(r), "eleven|38353.500000|44|255|-1|sixteen|seventeen");
 
   TBackUp4 longer;
-  ParseV4Line(std::string(kFull) + ",18,19,20", longer, LocaleValues{});
+  Parse(std::string(kFull) + ",18,19,20", longer, LocaleValues{});
   EXPECT_EQ(Tail(longer), Tail(r)) << "items after the 17th are ignored";
 }
 
@@ -72,8 +78,8 @@ TEST(TaskLineV4, ReadingStopsAtTheFirstUnreadableFieldAndKeepsTheRest) {
   };
   for (const auto& c : cases) {
     TBackUp4 r;
-    ParseV4Line(kFull, r, dot);
-    ParseV4Line(c.line, r, c.locale);
+    Parse(kFull, r, dot);
+    Parse(c.line, r, c.locale);
     EXPECT_EQ(Tail(r), c.tail) << c.what;
     EXPECT_EQ(r.Text1, "\"a\"") << c.what;
     EXPECT_EQ(r.ScheduleKind, 1) << c.what;
@@ -83,8 +89,8 @@ TEST(TaskLineV4, ReadingStopsAtTheFirstUnreadableFieldAndKeepsTheRest) {
 TEST(TaskLineV4, AnEmptyOrBlankLineChangesNothing) {
   for (const char* line : {"", "   "}) {
     TBackUp4 r;
-    ParseV4Line(kFull, r, LocaleValues{});
-    ParseV4Line(line, r, LocaleValues{});
+    Parse(kFull, r, LocaleValues{});
+    Parse(line, r, LocaleValues{});
     EXPECT_EQ(r.Text1, "\"C:\\Data\"") << "line \"" << line << "\"";
     EXPECT_EQ(Tail(r), "eleven|38353.500000|44|255|-1|sixteen|seventeen") << "line \"" << line << "\"";
   }
@@ -92,14 +98,14 @@ TEST(TaskLineV4, AnEmptyOrBlankLineChangesNothing) {
 
 TEST(TaskLineV4, AShortFirstLineLeavesTheStartingValues) {
   TBackUp4 r;
-  ParseV4Line("a,b,c,daily,TRUE,TRUE,TRUE,TRUE,TRUE,TRUE", r, LocaleValues{});
+  Parse("a,b,c,daily,TRUE,TRUE,TRUE,TRUE,TRUE,TRUE", r, LocaleValues{});
   EXPECT_EQ(Tail(r), "|0.000000|0|0|0||");
   EXPECT_TRUE(r.Flag10);
 }
 
 TEST(TaskLineV4, EmptyFieldOneAndKinds) {
   TBackUp4 r;
-  ParseV4Line(",b,c,Manually", r, LocaleValues{});
+  Parse(",b,c,Manually", r, LocaleValues{});
   EXPECT_EQ(r.Text1, "\"\"");
   EXPECT_EQ(r.ScheduleKind, 0);
   EXPECT_EQ(V4KindFromWord("weekly"), 2);
@@ -109,7 +115,7 @@ TEST(TaskLineV4, EmptyFieldOneAndKinds) {
 
 TEST(TaskLineV4, MapsOntoVersion5) {
   TBackUp4 r;
-  ParseV4Line(kFull, r, LocaleValues{});
+  Parse(kFull, r, LocaleValues{});
   TBackUp5 v5;
   v5.Text20 = v5.Text22 = v5.Text23 = v5.Text24 = "left over";
   v5.Flag19 = v5.Flag25 = true;
