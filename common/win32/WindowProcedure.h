@@ -1,18 +1,30 @@
 // The one window procedure of the programs' own window classes, and the guard that keeps every
 // exception on our side of the system: a handler that throws gets the default handling instead,
-// so a paint is still validated and the message loop goes on.
+// so a paint is still validated and the message loop goes on. Dialog procedures have the same guard.
 #pragma once
 #include <windows.h>
 
 namespace halvex::win32 {
 
-template <class Handle>
-LRESULT GuardMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, Handle&& handle) noexcept {
+// Runs `handle`; should it throw anything, `fallback` gives the answer instead.
+template <class Handle, class Fallback>
+auto Guarded(Handle&& handle, Fallback&& fallback) noexcept -> decltype(handle()) {
   try {
     return handle();
   } catch (...) {
-    return DefWindowProcA(window, message, wParam, lParam);
+    return fallback();
   }
+}
+
+template <class Handle>
+LRESULT GuardMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, Handle&& handle) noexcept {
+  return Guarded(handle, [&] { return DefWindowProcA(window, message, wParam, lParam); });
+}
+
+// In a dialog procedure FALSE is the default handling: the dialog manager then handles the message.
+template <class Handle>
+INT_PTR GuardDialogMessage(Handle&& handle) noexcept {
+  return Guarded(handle, [] { return INT_PTR{FALSE}; });
 }
 
 // For a class whose every window belongs to one C++ object, passed as CreateWindowEx's last

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "GdiFont.h"
 #include "ListDialog.h"
 #include "ListVersion.h"
 #include "LocaleValues.h"
 #include "Settings.h"
+#include "win32/GdiScopes.h"
 #include "win32/WindowProcedure.h"
 
 namespace halvex {
@@ -68,7 +68,7 @@ class TConvertForm {
 
   HINSTANCE instance_;
   HWND handle_ = nullptr;
-  GdiFont font_;
+  win32::Font font_;
 
   HWND l_Info = nullptr;
   HWND b_From = nullptr;

@@ -5,14 +5,15 @@
 
 #include "ControlIds.h"
 #include "ConvertForm.h"
+#include "win32/GdiScopes.h"
 
 namespace halvex {
 
 void TConvertForm::CreateControls() {
   // A 13-pixel character height; the Roman family lets a system without Times New Roman choose a
   // serif of like metrics instead of its default sans serif.
-  font_ = GdiFont(CreateFontA(-13, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
-                              CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, VARIABLE_PITCH | FF_ROMAN, "Times New Roman"));
+  font_.Reset(CreateFontA(-13, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+                          CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, VARIABLE_PITCH | FF_ROMAN, "Times New Roman"));
 
   // Created in tab order; labels take no focus. SS_NOPREFIX shows an "&" in a path as it is.
   const DWORD label = WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX;
@@ -45,12 +46,13 @@ HWND TConvertForm::AddControl(const char* className, const char* caption, DWORD 
 
 void TConvertForm::SetLabel(HWND label, const std::string& text) {
   SetWindowTextA(label, text.c_str());
-  HDC dc = GetDC(label);
-  HGDIOBJ previous = SelectObject(dc, font_.Get());
   RECT bounds{0, 0, 0, 0};
-  DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &bounds, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
-  SelectObject(dc, previous);
-  ReleaseDC(label, dc);
+  {
+    const win32::WindowDc dc(label);
+    const win32::SelectedObject selected(dc.Get(), font_.Get());
+    DrawTextA(dc.Get(), text.c_str(), static_cast<int>(text.size()), &bounds,
+              DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+  }
   // Only the size changes: a label keeps its left and top, and a long path runs on to the right.
   SetWindowPos(label, nullptr, 0, 0, bounds.right - bounds.left, bounds.bottom - bounds.top,
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);

@@ -4,7 +4,8 @@
 
 #include <algorithm>
 
-#include "GdiFont.h"
+#include "win32/GdiScopes.h"
+#include "win32/WindowProcedure.h"
 
 namespace halvex {
 namespace {
@@ -27,7 +28,7 @@ struct Request {
   const std::string* text;
   const char* caption;
   MessageIcon icon;
-  GdiFont font;
+  win32::Font font;
 };
 
 // An empty dialog of the standard dialog class; the controls are made when it opens.
@@ -38,21 +39,22 @@ struct alignas(4) EmptyDialogTemplate {
   WORD title = 0;
 };
 
-GdiFont MessageFont() {
+win32::Font MessageFont() {
   NONCLIENTMETRICSA metrics{};
   metrics.cbSize = sizeof metrics;
-  if (!SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) return GdiFont();
-  return GdiFont(CreateFontIndirectA(&metrics.lfMessageFont));
+  if (!SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) return win32::Font();
+  return win32::Font(CreateFontIndirectA(&metrics.lfMessageFont));
 }
 
 // The size the text takes when wrapped to `maxWidth`.
 SIZE MeasureText(HWND dialog, HFONT font, const std::string& text, int maxWidth) {
   RECT bounds{0, 0, maxWidth, 0};
-  HDC dc = GetDC(dialog);
-  HGDIOBJ old = SelectObject(dc, font ? font : GetStockObject(DEFAULT_GUI_FONT));
-  DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &bounds, kTextFormat | DT_CALCRECT);
-  SelectObject(dc, old);
-  ReleaseDC(dialog, dc);
+  {
+    const win32::WindowDc dc(dialog);
+    const win32::SelectedObject selected(dc.Get(),
+                                         font ? static_cast<HGDIOBJ>(font) : GetStockObject(DEFAULT_GUI_FONT));
+    DrawTextA(dc.Get(), text.c_str(), static_cast<int>(text.size()), &bounds, kTextFormat | DT_CALCRECT);
+  }
   return {std::min<LONG>(bounds.right - bounds.left, maxWidth), bounds.bottom - bounds.top};
 }
 
@@ -103,16 +105,18 @@ void LayOut(HWND dialog, const Request& request) {
 }
 
 INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-  switch (message) {
-    case WM_INITDIALOG:
-      LayOut(dialog, *reinterpret_cast<const Request*>(lParam));
-      return FALSE;  // the focus is set: on OK
-    case WM_COMMAND:
-      // OK, Enter, Escape and the close box all close it.
-      if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) EndDialog(dialog, IDOK);
-      return TRUE;
-  }
-  return FALSE;
+  return win32::GuardDialogMessage([&]() -> INT_PTR {
+    switch (message) {
+      case WM_INITDIALOG:
+        LayOut(dialog, *reinterpret_cast<const Request*>(lParam));
+        return FALSE;  // the focus is set: on OK
+      case WM_COMMAND:
+        // OK, Enter, Escape and the close box all close it.
+        if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) EndDialog(dialog, IDOK);
+        return TRUE;
+    }
+    return FALSE;
+  });
 }
 
 }  // namespace

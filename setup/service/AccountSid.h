@@ -2,7 +2,7 @@
 #pragma once
 #include <string>
 
-#include "ServiceHandles.h"
+#include "ServiceCalls.h"
 
 namespace halvex {
 

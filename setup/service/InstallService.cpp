@@ -1,6 +1,6 @@
 // TMainForm::InstallService: registers the engine as an auto-start service, grants the logon right, starts it.
 #include "MainForm.h"
-#include "ServiceHandles.h"
+#include "ServiceCalls.h"
 #include "ServiceRegistration.h"
 #include "Services.h"
 #include "SystemError.h"

@@ -5,10 +5,21 @@ namespace halvex {
 
 const ServiceCalls& RealServiceCalls() {
   static const ServiceCalls calls{
-      ::OpenSCManagerA,     ::CreateServiceA, ::OpenServiceA,        ::StartServiceA,
-      ::ControlService,     ::CloseServiceHandle, ::GetLastError,    ::FormatMessageA,
-      ::LookupAccountNameA, ::LsaOpenPolicy,  ::LsaAddAccountRights, ::LsaClose,
-      ::LocalAlloc,         ::LocalFree,      ::ShellExecuteA,
+      .OpenSCManagerA = ::OpenSCManagerA,
+      .CreateServiceA = ::CreateServiceA,
+      .OpenServiceA = ::OpenServiceA,
+      .StartServiceA = ::StartServiceA,
+      .ControlService = ::ControlService,
+      .CloseServiceHandle = ::CloseServiceHandle,
+      .GetLastError = ::GetLastError,
+      .FormatMessageA = ::FormatMessageA,
+      .LookupAccountNameA = ::LookupAccountNameA,
+      .LsaOpenPolicy = ::LsaOpenPolicy,
+      .LsaAddAccountRights = ::LsaAddAccountRights,
+      .LsaClose = ::LsaClose,
+      .LocalAlloc = ::LocalAlloc,
+      .LocalFree = ::LocalFree,
+      .ShellExecuteA = ::ShellExecuteA,
   };
   return calls;
 }

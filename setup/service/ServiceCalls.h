@@ -5,6 +5,8 @@
 #include <ntsecapi.h>
 #include <shellapi.h>
 
+#include "win32/CallsOwned.h"
+
 namespace halvex {
 
 // Every entry defaults to the real function; tests put recording fakes in place. Only svcsetup
@@ -29,5 +31,10 @@ struct ServiceCalls {
 
 // The table of the real functions.
 const ServiceCalls& RealServiceCalls();
+
+// Owners of the manager, service and policy handles and of the SID block, released through the table.
+using ScHandle = win32::CallsOwned<SC_HANDLE, &ServiceCalls::CloseServiceHandle>;
+using LsaPolicy = win32::CallsOwned<LSA_HANDLE, &ServiceCalls::LsaClose>;
+using SidBlock = win32::CallsOwned<PSID, &ServiceCalls::LocalFree>;
 
 }  // namespace halvex

@@ -1,7 +1,7 @@
 // StartServiceByName and StopServiceByName: open the local manager and the service, send one request.
 #include "Services.h"
 
-#include "ServiceHandles.h"
+#include "ServiceCalls.h"
 
 namespace halvex {
 namespace {

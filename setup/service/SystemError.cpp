@@ -1,6 +1,7 @@
 // SystemMessageText and OsError: error codes turned into the texts the window shows.
 #include "SystemError.h"
 
+#include "ErrorText.h"
 #include "ServiceCalls.h"
 
 namespace halvex {
@@ -17,9 +18,7 @@ std::string SystemMessageText(const ServiceCalls& calls, DWORD code) {
   char buffer[256];
   const DWORD length = calls.FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
                                             code, 0, buffer, sizeof buffer, nullptr);
-  std::string text(buffer, length < sizeof buffer ? length : 0);
-  while (!text.empty() && (static_cast<unsigned char>(text.back()) <= ' ' || text.back() == '.')) text.pop_back();
-  return text;
+  return TrimErrorText(std::string_view(buffer, length < sizeof buffer ? length : 0));
 }
 
 OsError::OsError(const ServiceCalls& calls, DWORD code)

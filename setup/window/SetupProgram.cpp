@@ -3,8 +3,8 @@
 
 #include <exception>
 
-#include "GdiObjects.h"
 #include "StatusPanel.h"
+#include "win32/GdiScopes.h"
 #include "win32/WindowProcedure.h"
 
 namespace halvex {
@@ -14,31 +14,36 @@ constexpr char kFormClass[] = "TMainForm";
 constexpr int kClientWidth = 273;
 constexpr int kClientHeight = 55;
 
-TMainForm* FormOf(HWND window) { return reinterpret_cast<TMainForm*>(GetWindowLongPtrA(window, GWLP_USERDATA)); }
+// The form's window: the programs' one window procedure hands it the form's messages.
+class FormWindow {
+ public:
+  explicit FormWindow(TMainForm& form) : form_(form) {}
 
-LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    auto* form = static_cast<TMainForm*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
-    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
-    form->Handle = window;
+  // The form keeps naming its window once it is gone, so a call made after Close fails on a dead
+  // handle rather than acting on no window at all.
+  void AttachWindow(HWND window) {
+    if (window) form_.Handle = window;
   }
-  TMainForm* form = FormOf(window);
-  return win32::GuardMessage(window, message, wParam, lParam, [&]() -> LRESULT {
+
+  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
       case WM_TIMER:
-        if (form && wParam == form->Timer) form->TimerTimer();  // routes its own errors to the panel
+        if (wParam == form_.Timer) form_.TimerTimer();  // routes its own errors to the panel
         return 0;
       case WM_DESTROY:
         PostQuitMessage(0);
         return 0;
     }
-    return DefWindowProcA(window, message, wParam, lParam);
-  });
-}
+    return DefWindowProcA(form_.Handle, message, wParam, lParam);
+  }
+
+ private:
+  TMainForm& form_;
+};
 
 bool RegisterForm(HINSTANCE instance) {
   WNDCLASSA formClass{};
-  formClass.lpfnWndProc = FormProc;
+  formClass.lpfnWndProc = win32::ObjectWindowProc<FormWindow>;
   formClass.hInstance = instance;
   formClass.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
   formClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
@@ -50,15 +55,17 @@ bool RegisterForm(HINSTANCE instance) {
 
 int RunSetupProgram(HINSTANCE instance, Dispatch dispatch, const ServiceCalls* serviceCalls) {
   if (!RegisterForm(instance) || !RegisterStatusPanel(instance)) return 0;
-  const Font font(CreateFontA(-13, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
-                              CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, "Times New Roman"));
+  const win32::Font font(CreateFontA(-13, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+                                     CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
+                                     "Times New Roman"));
 
   TMainForm form(RealWindowCalls(), dispatch, serviceCalls);
+  FormWindow window(form);
   // Borderless, so the window rectangle is the client area.
   const int left = (GetSystemMetrics(SM_CXSCREEN) - kClientWidth) / 2;
   const int top = (GetSystemMetrics(SM_CYSCREEN) - kClientHeight) / 2;
-  if (!CreateWindowExA(0, kFormClass, kSetupTitle, WS_POPUP | WS_CLIPCHILDREN, left, top, kClientWidth,
-                       kClientHeight, nullptr, nullptr, instance, &form))
+  if (!CreateWindowExA(0, kFormClass, kSetupTitle, WS_POPUP | WS_CLIPCHILDREN, left, top, kClientWidth, kClientHeight,
+                       nullptr, nullptr, instance, &window))
     return 0;
   const std::string notice = std::string(kMakerNotice) + " Wait...";
   form.Panel = CreateWindowExA(0, kStatusPanelClass, notice.c_str(), WS_CHILD | WS_VISIBLE, 0, 0, kClientWidth,

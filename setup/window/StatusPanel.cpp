@@ -4,7 +4,7 @@
 #include <exception>
 #include <string>
 
-#include "GdiObjects.h"
+#include "win32/GdiScopes.h"
 #include "win32/WindowProcedure.h"
 
 namespace halvex {
@@ -17,7 +17,7 @@ std::string FirstLine(HWND window) {
 }
 
 void Paint(HWND window) {
-  PaintSession paint(window);
+  win32::PaintSession paint(window);
   RECT area;
   GetClientRect(window, &area);
   FillRect(paint.Dc(), &area, GetSysColorBrush(COLOR_BTNFACE));
@@ -27,7 +27,7 @@ void Paint(HWND window) {
   InflateRect(&area, -1, -1);
 
   const auto font = reinterpret_cast<HFONT>(GetWindowLongPtrA(window, 0));
-  SelectedObject selected(paint.Dc(), font ? static_cast<HGDIOBJ>(font) : GetStockObject(DEFAULT_GUI_FONT));
+  win32::SelectedObject selected(paint.Dc(), font ? static_cast<HGDIOBJ>(font) : GetStockObject(DEFAULT_GUI_FONT));
   SetBkMode(paint.Dc(), TRANSPARENT);
   SetTextColor(paint.Dc(), GetSysColor(COLOR_WINDOWTEXT));
   // One line high (the height of "W"), centred inside the bevels; DrawText clips to it, so a long

@@ -21,8 +21,15 @@ void ProcessPendingMessages() {
 
 const WindowCalls& RealWindowCalls() {
   static const WindowCalls calls{
-      ::SetWindowTextA, ProcessPendingMessages, ::Sleep,       ::SetTimer,       ::KillTimer,
-      ::DestroyWindow,  ::FindWindowA,          ::PostMessageA, ::GetCommandLineA,
+      .SetWindowTextA = ::SetWindowTextA,
+      .ProcessMessages = ProcessPendingMessages,
+      .Sleep = ::Sleep,
+      .SetTimer = ::SetTimer,
+      .KillTimer = ::KillTimer,
+      .DestroyWindow = ::DestroyWindow,
+      .FindWindowA = ::FindWindowA,
+      .PostMessageA = ::PostMessageA,
+      .GetCommandLineA = ::GetCommandLineA,
   };
   return calls;
 }

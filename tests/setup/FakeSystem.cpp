@@ -187,7 +187,7 @@ HINSTANCE WINAPI ShellExecuteA_(HWND owner, LPCSTR verb, LPCSTR file, LPCSTR par
 
 void* FakeSystem::NewHandle(const std::string& kind) {
   void* handle = reinterpret_cast<void*>(static_cast<INT_PTR>(0x10000 + 0x10 * ++nextHandle));
-  live[handle] = kind + std::to_string(nextHandle);
+  live[handle] = kind + "#" + std::to_string(++handlesOfKind[kind]);
   return handle;
 }
 
@@ -212,16 +212,38 @@ FakeSystem::Scope::Scope(FakeSystem& system) { current = &system; }
 FakeSystem::Scope::~Scope() { current = nullptr; }
 
 const WindowCalls& FakeWindowCalls() {
-  static const WindowCalls calls{SetWindowTextA_, ProcessMessages_, Sleep_,        SetTimer_,         KillTimer_,
-                                 DestroyWindow_,  FindWindowA_,     PostMessageA_, GetCommandLineA_};
+  static const WindowCalls calls{
+      .SetWindowTextA = SetWindowTextA_,
+      .ProcessMessages = ProcessMessages_,
+      .Sleep = Sleep_,
+      .SetTimer = SetTimer_,
+      .KillTimer = KillTimer_,
+      .DestroyWindow = DestroyWindow_,
+      .FindWindowA = FindWindowA_,
+      .PostMessageA = PostMessageA_,
+      .GetCommandLineA = GetCommandLineA_,
+  };
   return calls;
 }
 
 const ServiceCalls& FakeServiceCalls() {
   static const ServiceCalls calls{
-      OpenSCManagerA_,     CreateServiceA_, OpenServiceA_,        StartServiceA_, ControlService_,
-      CloseServiceHandle_, GetLastError_,   FormatMessageA_,      LookupAccountNameA_, LsaOpenPolicy_,
-      LsaAddAccountRights_, LsaClose_,      LocalAlloc_,          LocalFree_,     ShellExecuteA_};
+      .OpenSCManagerA = OpenSCManagerA_,
+      .CreateServiceA = CreateServiceA_,
+      .OpenServiceA = OpenServiceA_,
+      .StartServiceA = StartServiceA_,
+      .ControlService = ControlService_,
+      .CloseServiceHandle = CloseServiceHandle_,
+      .GetLastError = GetLastError_,
+      .FormatMessageA = FormatMessageA_,
+      .LookupAccountNameA = LookupAccountNameA_,
+      .LsaOpenPolicy = LsaOpenPolicy_,
+      .LsaAddAccountRights = LsaAddAccountRights_,
+      .LsaClose = LsaClose_,
+      .LocalAlloc = LocalAlloc_,
+      .LocalFree = LocalFree_,
+      .ShellExecuteA = ShellExecuteA_,
+  };
   return calls;
 }
 

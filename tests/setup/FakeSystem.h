@@ -38,8 +38,11 @@ struct FakeSystem {
   std::vector<std::string> faults;    // releases of unknown or already released handles
   DWORD lastError = 0;
   int nextHandle = 0;
+  std::map<std::string, int> handlesOfKind;
 
-  // Names a new handle ("scm1", "policy1", ...) and counts it as live.
+  // Names a new handle after its kind and its number among that kind ("scm#1", "svc#1", "policy#1",
+  // ...), so that one more call of another kind leaves the names in a transcript as they were, and
+  // counts it as live.
   void* NewHandle(const std::string& kind);
   std::string NameOf(const void* handle) const;
   void Release(const char* call, void* handle);

@@ -34,23 +34,23 @@ INSTANTIATE_TEST_SUITE_P(
     Branches, GrantAccountRightTest,
     ::testing::Values(
         GrantCase{"Granted", 0, 28, 0,
-                  {std::string(kOpenPolicy) + "0x0 policy1", kAskSize, "LocalAlloc(0x40, 28) -> sid2",
-                   "LookupAccountNameA(null, \"bob\", sid2, 28, domain, 3) -> TRUE",
-                   "LsaAddAccountRights(policy1, sid2, [\"SeServiceLogonRight\" 38/40], 1) -> 0x0", "LocalFree(sid2)",
-                   "LsaClose(policy1)"}},
+                  {std::string(kOpenPolicy) + "0x0 policy#1", kAskSize, "LocalAlloc(0x40, 28) -> sid#1",
+                   "LookupAccountNameA(null, \"bob\", sid#1, 28, domain, 3) -> TRUE",
+                   "LsaAddAccountRights(policy#1, sid#1, [\"SeServiceLogonRight\" 38/40], 1) -> 0x0",
+                   "LocalFree(sid#1)", "LsaClose(policy#1)"}},
         // The policy that did not open is never used or closed; its text shows twice, 6000 ms in all.
         GrantCase{"PolicyNotOpened", static_cast<NTSTATUS>(0xC0000022), 28, 0,
                   Flatten({{std::string(kOpenPolicy) + "0xC0000022 unknown handle"}, kError,
-                           {kAskSize, "LocalAlloc(0x40, 28) -> sid1",
-                            "LookupAccountNameA(null, \"bob\", sid1, 28, domain, 3) -> TRUE"},
-                           kError, {"LocalFree(sid1)"}})},
+                           {kAskSize, "LocalAlloc(0x40, 28) -> sid#1",
+                            "LookupAccountNameA(null, \"bob\", sid#1, 28, domain, 3) -> TRUE"},
+                           kError, {"LocalFree(sid#1)"}})},
         GrantCase{"AccountHasNoSid", 0, 0, 0,
-                  Flatten({{std::string(kOpenPolicy) + "0x0 policy1", kAskSize}, kError, {"LsaClose(policy1)"}})},
+                  Flatten({{std::string(kOpenPolicy) + "0x0 policy#1", kAskSize}, kError, {"LsaClose(policy#1)"}})},
         GrantCase{"RightsCallFails", 0, 28, static_cast<NTSTATUS>(0xC0000001),
-                  Flatten({{std::string(kOpenPolicy) + "0x0 policy1", kAskSize, "LocalAlloc(0x40, 28) -> sid2",
-                            "LookupAccountNameA(null, \"bob\", sid2, 28, domain, 3) -> TRUE",
-                            "LsaAddAccountRights(policy1, sid2, [\"SeServiceLogonRight\" 38/40], 1) -> 0xC0000001"},
-                           kError, {"LocalFree(sid2)", "LsaClose(policy1)"}})}),
+                  Flatten({{std::string(kOpenPolicy) + "0x0 policy#1", kAskSize, "LocalAlloc(0x40, 28) -> sid#1",
+                            "LookupAccountNameA(null, \"bob\", sid#1, 28, domain, 3) -> TRUE",
+                            "LsaAddAccountRights(policy#1, sid#1, [\"SeServiceLogonRight\" 38/40], 1) -> 0xC0000001"},
+                           kError, {"LocalFree(sid#1)", "LsaClose(policy#1)"}})}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct LookupFailure {
@@ -72,14 +72,14 @@ TEST_P(FailedLookupTest, EndsTheInstallWithTheSystemErrorInTheOpenWindow) {
   form.TimerTimer();
   EXPECT_TRUE(SameTranscript(
       Flatten({{"KillTimer"}, Stage("Installing service", 3000),
-               {"OpenSCManagerA(\"\", \"ServicesActive\", 0x2) -> scm1",
-                "CreateServiceA(scm1, \"HalvexBackUp5\", \"Halvex Backup Service 5\", 0xF01FF, 0x10, 0x2, 0x1, "
-                "\"\"C:\\Halvex Setup\\hxengine.exe\"\", null, null, null, \".\\bob\", \"pa ss\") -> svc2"},
+               {"OpenSCManagerA(\"\", \"ServicesActive\", 0x2) -> scm#1",
+                "CreateServiceA(scm#1, \"HalvexBackUp5\", \"Halvex Backup Service 5\", 0xF01FF, 0x10, 0x2, 0x1, "
+                "\"\"C:\\Halvex Setup\\hxengine.exe\"\", null, null, null, \".\\bob\", \"pa ss\") -> svc#1"},
                Stage("Service installed", 5000), Stage("Giving logon privileges to the user", 3000),
-               {std::string(kOpenPolicy) + "0x0 policy3", kAskSize, "LocalAlloc(0x40, 28) -> sid4",
-                "LookupAccountNameA(null, \"bob\", sid4, 28, domain, 3) -> FALSE"},
+               {std::string(kOpenPolicy) + "0x0 policy#1", kAskSize, "LocalAlloc(0x40, 28) -> sid#1",
+                "LookupAccountNameA(null, \"bob\", sid#1, 28, domain, 3) -> FALSE"},
                c.errorText,
-               {"LocalFree(sid4)", "LsaClose(policy3)", "CloseServiceHandle(svc2)", "CloseServiceHandle(scm1)"},
+               {"LocalFree(sid#1)", "LsaClose(policy#1)", "CloseServiceHandle(svc#1)", "CloseServiceHandle(scm#1)"},
                Stage(c.shown, 1000)}),
       fake.events));
   ExpectPasswordNotShown("pa ss");

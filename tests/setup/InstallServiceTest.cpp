@@ -16,31 +16,31 @@ Events Registration(const std::string& manager, const std::string& account, cons
               account + ") -> " + result};
 }
 
-// The start request through a fresh manager and service handle, numbered from `first`.
-Events StartRequest(int first, bool accepted) {
-  const std::string scm = "scm" + std::to_string(first), svc = "svc" + std::to_string(first + 1);
+// The start request through a second manager and service handle; the registration's are still open.
+Events StartRequest(bool accepted) {
+  const std::string scm = "scm#2", svc = "svc#2";
   return Flatten({{"OpenSCManagerA(null, null, 0x1) -> " + scm, "OpenServiceA(" + scm + ", \"HalvexBackUp5\", 0xF01FF) -> " + svc,
                    "StartServiceA(" + svc + ", 0, null) -> " + (accepted ? "TRUE" : "FALSE"),
                    "CloseServiceHandle(" + svc + ")", "CloseServiceHandle(" + scm + ")"},
                   Stage(accepted ? "Service started" : "Service couldn't start. Read the FAQ", 3000)});
 }
 
-const Events kReleaseAndClose = {"CloseServiceHandle(svc2)", "CloseServiceHandle(scm1)", "Close window"};
+const Events kReleaseAndClose = {"CloseServiceHandle(svc#1)", "CloseServiceHandle(scm#1)", "Close window"};
 
 TEST_F(InstallServiceTest, WithoutAccountRegistersForTheSystemAccountAndStarts) {
   form.InstallService();
-  EXPECT_TRUE(SameTranscript(Flatten({Stage("Installing service", 3000), Registration("scm1", "null, null", "svc2"),
+  EXPECT_TRUE(SameTranscript(Flatten({Stage("Installing service", 3000), Registration("scm#1", "null, null", "svc#1"),
                                       Stage("Service installed", 5000), Stage("Starting service", 3000),
-                                      StartRequest(3, true), kReleaseAndClose}),
+                                      StartRequest(true), kReleaseAndClose}),
                              fake.events));
 }
 
 TEST_F(InstallServiceTest, RefusedStartIsReportedAndTheRegistrationStays) {
   fake.startAccepted = false;
   form.InstallService();
-  EXPECT_TRUE(SameTranscript(Flatten({Stage("Installing service", 3000), Registration("scm1", "null, null", "svc2"),
+  EXPECT_TRUE(SameTranscript(Flatten({Stage("Installing service", 3000), Registration("scm#1", "null, null", "svc#1"),
                                       Stage("Service installed", 5000), Stage("Starting service", 3000),
-                                      StartRequest(3, false), kReleaseAndClose}),
+                                      StartRequest(false), kReleaseAndClose}),
                              fake.events));
 }
 
@@ -61,13 +61,13 @@ TEST_P(InstallWithAccountTest, RegistersTheStartNameAndGrantsTheAccountAsTyped) 
   form.InstallService();
   const std::string lookedUp = "LookupAccountNameA(null, \"" + std::string(c.account) + "\", ";
   EXPECT_TRUE(SameTranscript(
-      Flatten({Stage("Installing service", 3000), Registration("scm1", c.registeredAs, "svc2"),
+      Flatten({Stage("Installing service", 3000), Registration("scm#1", c.registeredAs, "svc#1"),
                Stage("Service installed", 5000), Stage("Giving logon privileges to the user", 3000),
-               {"LsaOpenPolicy(\"\" 0/2, zero attributes, 0xF0FFF) -> 0x0 policy3", lookedUp + "null, 0, domain, 259) -> FALSE",
-                "LocalAlloc(0x40, 28) -> sid4", lookedUp + "sid4, 28, domain, 3) -> TRUE",
-                "LsaAddAccountRights(policy3, sid4, [\"SeServiceLogonRight\" 38/40], 1) -> 0x0", "LocalFree(sid4)",
-                "LsaClose(policy3)", "Sleep 3000"},
-               Stage("Starting service", 3000), StartRequest(5, true), kReleaseAndClose}),
+               {"LsaOpenPolicy(\"\" 0/2, zero attributes, 0xF0FFF) -> 0x0 policy#1", lookedUp + "null, 0, domain, 259) -> FALSE",
+                "LocalAlloc(0x40, 28) -> sid#1", lookedUp + "sid#1, 28, domain, 3) -> TRUE",
+                "LsaAddAccountRights(policy#1, sid#1, [\"SeServiceLogonRight\" 38/40], 1) -> 0x0", "LocalFree(sid#1)",
+                "LsaClose(policy#1)", "Sleep 3000"},
+               Stage("Starting service", 3000), StartRequest(true), kReleaseAndClose}),
       fake.events));
   ExpectPasswordNotShown(c.password);
 }
@@ -84,12 +84,12 @@ TEST_F(InstallServiceTest, FailedGrantIsShownAndTheStartStillFollows) {
   fake.sidSize = 0;
   form.InstallService();
   EXPECT_TRUE(SameTranscript(
-      Flatten({Stage("Installing service", 3000), Registration("scm1", "\".\\nosuchuser\", \"pw\"", "svc2"),
+      Flatten({Stage("Installing service", 3000), Registration("scm#1", "\".\\nosuchuser\", \"pw\"", "svc#1"),
                Stage("Service installed", 5000), Stage("Giving logon privileges to the user", 3000),
-               {"LsaOpenPolicy(\"\" 0/2, zero attributes, 0xF0FFF) -> 0x0 policy3",
+               {"LsaOpenPolicy(\"\" 0/2, zero attributes, 0xF0FFF) -> 0x0 policy#1",
                 "LookupAccountNameA(null, \"nosuchuser\", null, 0, domain, 259) -> FALSE"},
-               Stage("Error while giving privileges", 3000), {"LsaClose(policy3)", "Sleep 3000"},
-               Stage("Starting service", 3000), StartRequest(4, true), kReleaseAndClose}),
+               Stage("Error while giving privileges", 3000), {"LsaClose(policy#1)", "Sleep 3000"},
+               Stage("Starting service", 3000), StartRequest(true), kReleaseAndClose}),
       fake.events));
 }
 
@@ -112,13 +112,13 @@ TEST_P(RegistrationFailureTest, ShowsTheSystemTextThenGivesUp) {
   form.Account = "bob";
   form.Password = "s3cret";
   form.InstallService();
-  const std::string manager = c.managerOpens ? "scm1" : "null";
+  const std::string manager = c.managerOpens ? "scm#1" : "null";
   const std::string code = std::to_string(c.error);
   EXPECT_TRUE(SameTranscript(
       Flatten({Stage("Installing service", 3000), Registration(manager, "\".\\bob\", \"s3cret\"", "null"),
                {"GetLastError -> " + code, "FormatMessageA(0x1200, null, " + code + ", 0, 256 bytes)"},
                Stage(c.shown, 3000), Stage("Service installation FAILED", 3000),
-               c.managerOpens ? Events{"CloseServiceHandle(scm1)"} : Events{}, {"Close window"}}),
+               c.managerOpens ? Events{"CloseServiceHandle(scm#1)"} : Events{}, {"Close window"}}),
       fake.events));
   ExpectPasswordNotShown("s3cret");
 }

@@ -14,21 +14,11 @@
 #include "FolderListing.h"
 #include "Paths.h"
 #include "TaskLines.h"
+#include "win32/SystemErrorText.h"
 
 namespace halvex::e2e {
 using namespace halvex::test;
 namespace {
-
-// The system's own text for an error code as the error box quotes it (no trailing full stop).
-std::string Reason(DWORD code) {
-  char text[512] = {};
-  FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0, text, sizeof text,
-                 nullptr);
-  std::string reason = text;
-  while (!reason.empty() && (static_cast<unsigned char>(reason.back()) <= ' ' || reason.back() == '.'))
-    reason.pop_back();
-  return reason;
-}
 
 // Files in a folder other than the ones named: what a failed save may have left behind.
 std::vector<std::string> OtherFiles(const std::string& folder, const std::vector<std::string>& known) {
@@ -46,7 +36,8 @@ TEST(ConvertFailure, AListThatCannotBeOpenedLeavesTheWindowAsItWas) {
 
   app.ChooseList(In(folder, "missing.lst"));
   const MessageBoxSeen box = app.AnswerBox();
-  EXPECT_EQ(box.text, "Cannot open file \"" + In(folder, "missing.lst") + "\". " + Reason(ERROR_FILE_NOT_FOUND) + ".");
+  EXPECT_EQ(box.text, "Cannot open file \"" + In(folder, "missing.lst") + "\". " +
+                          win32::SystemErrorText(ERROR_FILE_NOT_FOUND) + ".");
   EXPECT_TRUE(box.hasIcon) << "the error box shows the stop icon";
   // The window still names the list it holds, so Go cannot convert one list under another's name.
   EXPECT_EQ(app.Text("l_from"), "From: " + In(folder, "tasks.lst"));
@@ -69,7 +60,7 @@ TEST(ConvertFailure, TheErrorBoxWrapsALongFileNameWithinHalfTheScreen) {
   const auto box = WaitForMessageBox(app.ProcessId(), 10000, app.Window());
   ASSERT_TRUE(box) << "expected the error box";
   EXPECT_EQ(box->caption, "Halvex Convert");
-  EXPECT_EQ(box->text, "Cannot open file \"" + missing + "\". " + Reason(ERROR_FILE_NOT_FOUND) + ".");
+  EXPECT_EQ(box->text, "Cannot open file \"" + missing + "\". " + win32::SystemErrorText(ERROR_FILE_NOT_FOUND) + ".");
 
   RECT outer, text;
   GetWindowRect(box->window, &outer);
@@ -146,7 +137,7 @@ TEST(ConvertFailure, ADestinationThatCannotBeWrittenStaysAsItWas) {
     app.Press("b_Go");
     const MessageBoxSeen box = app.AnswerBox();
     CloseHandle(holder);
-    EXPECT_EQ(box.text, "Cannot create file \"" + locked + "\". " + Reason(ERROR_ACCESS_DENIED) + ".");
+    EXPECT_EQ(box.text, "Cannot create file \"" + locked + "\". " + win32::SystemErrorText(ERROR_ACCESS_DENIED) + ".");
     EXPECT_TRUE(box.hasIcon) << "the error box shows the stop icon";
   }
   EXPECT_EQ(ReadFileBytes(locked), before) << "a failed save should leave the destination exactly as it was";
@@ -164,7 +155,8 @@ TEST(ConvertFailure, ADestinationThatCannotBeWrittenStaysAsItWas) {
   const std::string converted = ReadFileBytes(locked);
   app.ChooseDestination(locked);
   app.Press("b_Go");
-  EXPECT_EQ(app.AnswerBox().text, "Cannot create file \"" + locked + "\". " + Reason(ERROR_ACCESS_DENIED) + ".");
+  EXPECT_EQ(app.AnswerBox().text,
+            "Cannot create file \"" + locked + "\". " + win32::SystemErrorText(ERROR_ACCESS_DENIED) + ".");
   EXPECT_EQ(ReadFileBytes(locked), converted);
   SetFileAttributesA(locked.c_str(), FILE_ATTRIBUTE_NORMAL);
   app.Close();

@@ -4,25 +4,11 @@
 #include <vector>
 
 #include "Driver.h"
+#include "win32/ScopedHandle.h"
 
 namespace halvex::e2e {
-namespace {
 
-class Sc {
- public:
-  explicit Sc(SC_HANDLE handle) : handle_(handle) {}
-  ~Sc() {
-    if (handle_) CloseServiceHandle(handle_);
-  }
-  Sc(const Sc&) = delete;
-  Sc& operator=(const Sc&) = delete;
-  SC_HANDLE Get() const { return handle_; }
-
- private:
-  SC_HANDLE handle_;
-};
-
-}  // namespace
+using Sc = win32::ScopedHandle<SC_HANDLE, &CloseServiceHandle>;
 
 ServiceSeen QueryEngineService() {
   ServiceSeen seen;
@@ -78,20 +64,20 @@ bool RegisterEngineDirectly(const std::string& enginePath) {
 }
 
 std::string RegistryValuesContaining(const std::string& secret) {
-  HKEY key = nullptr;
+  HKEY opened = nullptr;
   const std::string path = std::string("System\\CurrentControlSet\\Services\\") + kEngineService;
-  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return {};
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, KEY_READ, &opened) != ERROR_SUCCESS) return {};
+  const win32::RegistryKey key(opened);
   std::string found;
   for (DWORD i = 0;; ++i) {
     char name[256];
     DWORD nameSize = sizeof name;
     BYTE data[4096];
     DWORD dataSize = sizeof data;
-    if (RegEnumValueA(key, i, name, &nameSize, nullptr, nullptr, data, &dataSize) != ERROR_SUCCESS) break;
+    if (RegEnumValueA(key.Get(), i, name, &nameSize, nullptr, nullptr, data, &dataSize) != ERROR_SUCCESS) break;
     if (std::string(reinterpret_cast<char*>(data), dataSize).find(secret) != std::string::npos)
       found += std::string(found.empty() ? "" : ", ") + name;
   }
-  RegCloseKey(key);
   return found;
 }
 

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "ConvertError.h"
+#include "ErrorText.h"
 #include "FileIo.h"
 
 namespace halvex {
@@ -132,11 +133,7 @@ std::string TemporaryName(const std::string& folder, unsigned attempt) {
 
 }  // namespace
 
-std::string SystemErrorText(int code) {
-  std::string text = std::strerror(code);
-  while (!text.empty() && (static_cast<unsigned char>(text.back()) <= ' ' || text.back() == '.')) text.pop_back();
-  return text;
-}
+std::string SystemErrorText(int code) { return TrimErrorText(std::strerror(code)); }
 
 void RemovePendingTemporaryFile() noexcept {
   if (pendingState.load() == 2) unlink(pendingPath);

@@ -8,6 +8,8 @@
 
 #include "ConvertError.h"
 #include "FileIo.h"
+#include "win32/ScopedHandle.h"
+#include "win32/SystemErrorText.h"
 
 namespace halvex {
 namespace {
@@ -59,45 +61,34 @@ bool MarkForDeletion(HANDLE file, bool deleted) {
 void RemovePendingTemporaryFile() noexcept {}
 
 std::optional<FileIdentity> IdentifyFile(const std::string& path) {
-  HANDLE file = CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return std::nullopt;
+  const win32::FileHandle file(CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                           nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  if (!file) return std::nullopt;
   BY_HANDLE_FILE_INFORMATION info;
-  const bool known = GetFileInformationByHandle(file, &info) != 0;
-  CloseHandle(file);
-  if (!known) return std::nullopt;
+  if (!GetFileInformationByHandle(file.Get(), &info)) return std::nullopt;
   return FileIdentity{info.dwVolumeSerialNumber,
                       (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
 }
 
-std::string SystemErrorText(int code) {
-  char buffer[1024];
-  const DWORD n = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-                                 static_cast<DWORD>(code), 0, buffer, sizeof buffer, nullptr);
-  std::string text(buffer, n);
-  while (!text.empty() && (static_cast<unsigned char>(text.back()) <= ' ' || text.back() == '.')) text.pop_back();
-  return text;
-}
+std::string SystemErrorText(int code) { return win32::SystemErrorText(static_cast<DWORD>(code)); }
 
 struct FileReader::Impl {
-  HANDLE file = INVALID_HANDLE_VALUE;
+  win32::FileHandle file;
 };
 
 FileReader::FileReader(const std::string& path) : impl_(std::make_unique<Impl>()) {
   // Others may read the list meanwhile but not change it.
-  impl_->file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                            FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-  if (impl_->file == INVALID_HANDLE_VALUE) Fail(ConvertErrorKind::kOpen, "Cannot open file", path, GetLastError());
+  impl_->file.Reset(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+  if (!impl_->file) Fail(ConvertErrorKind::kOpen, "Cannot open file", path, GetLastError());
 }
 
-FileReader::~FileReader() {
-  if (impl_->file != INVALID_HANDLE_VALUE) CloseHandle(impl_->file);
-}
+FileReader::~FileReader() = default;
 
 std::size_t FileReader::Read(char* buffer, std::size_t size) {
   DWORD n = 0;
   const DWORD want = size > 0x40000000 ? 0x40000000 : static_cast<DWORD>(size);
-  if (!ReadFile(impl_->file, buffer, want, &n, nullptr))
+  if (!ReadFile(impl_->file.Get(), buffer, want, &n, nullptr))
     throw ConvertError(ConvertErrorKind::kRead, "Stream read error");
   return n;
 }
@@ -105,7 +96,8 @@ std::size_t FileReader::Read(char* buffer, std::size_t size) {
 struct AtomicFileWriter::Impl {
   std::string destination;
   std::string temporary;
-  HANDLE file = INVALID_HANDLE_VALUE;
+  win32::FileHandle owned;             // the temporary file, until it is closed to be renamed
+  HANDLE file = INVALID_HANDLE_VALUE;  // where the bytes go: the temporary file or standard output
   bool direct = false;         // standard output, written straight into and not closed
   bool markedDeleted = false;  // the temporary file goes when its handle closes
   bool committed = false;
@@ -132,9 +124,9 @@ AtomicFileWriter::AtomicFileWriter(const std::string& destination) : impl_(std::
   if (!GetTempFileNameA(FolderOf(impl_->destination).c_str(), "hx", 0, temporary))
     Fail(ConvertErrorKind::kCreate, "Cannot create file", destination, GetLastError());
   impl_->temporary = temporary;
-  impl_->file =
-      CreateFileA(temporary, GENERIC_WRITE | DELETE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (impl_->file == INVALID_HANDLE_VALUE) {
+  impl_->owned.Reset(
+      CreateFileA(temporary, GENERIC_WRITE | DELETE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!impl_->owned) {
     const DWORD code = GetLastError();
     DeleteFileA(temporary);
     impl_->temporary.clear();
@@ -142,12 +134,13 @@ AtomicFileWriter::AtomicFileWriter(const std::string& destination) : impl_(std::
   }
   if (attributes != INVALID_FILE_ATTRIBUTES)
     KeepAttributesAndSecurity(impl_->destination, impl_->temporary, attributes);
+  impl_->file = impl_->owned.Get();
   impl_->markedDeleted = MarkForDeletion(impl_->file, true);
 }
 
 AtomicFileWriter::~AtomicFileWriter() {
   if (impl_->direct) return;
-  if (impl_->file != INVALID_HANDLE_VALUE) CloseHandle(impl_->file);
+  impl_->owned.Reset();
   if (!impl_->committed && !impl_->temporary.empty()) DeleteFileA(impl_->temporary.c_str());
 }
 
@@ -170,7 +163,7 @@ void AtomicFileWriter::Commit() {
   if (impl_->markedDeleted && !MarkForDeletion(impl_->file, false))
     throw ConvertError(ConvertErrorKind::kWrite, std::string(kStreamWriteError));
   impl_->markedDeleted = false;
-  CloseHandle(impl_->file);
+  impl_->owned.Reset();
   impl_->file = INVALID_HANDLE_VALUE;
   if (!MoveFileExA(impl_->temporary.c_str(), impl_->destination.c_str(),
                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))

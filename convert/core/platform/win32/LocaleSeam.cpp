@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "FileIo.h"
 #include "LocaleSeam.h"
+#include "win32/SystemErrorText.h"
 
 namespace halvex {
 namespace {
@@ -66,7 +66,7 @@ SystemDateOutcome SystemParseDate(std::string_view text, double& value, long& co
 }
 
 std::string SystemDateErrorText(long code) {
-  std::string text = SystemErrorText(static_cast<int>(code));
+  std::string text = win32::SystemErrorText(static_cast<DWORD>(code));
   if (text.empty()) text = "Date conversion failed with code " + std::to_string(code);
   return text;
 }

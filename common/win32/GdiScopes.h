@@ -1,33 +1,31 @@
-// Scope owners for GDI objects and for a window's paint session.
+// Scope owners for drawing: a GDI object, a window's DC, an object selected into a DC, a paint session.
 #pragma once
 #include <windows.h>
 
-#include <utility>
+#include "win32/ScopedHandle.h"
 
-namespace halvex {
+namespace halvex::win32 {
 
 // Owns a font, brush or pen and deletes it once.
-template <typename Object>
-class GdiObject {
+template <class Object>
+using GdiObject = ScopedHandle<Object, &DeleteObject>;
+using Font = GdiObject<HFONT>;
+
+// GetDC on construction, ReleaseDC on destruction.
+class WindowDc {
  public:
-  explicit GdiObject(Object object = nullptr) : object_(object) {}
-  ~GdiObject() {
-    if (object_) DeleteObject(object_);
+  explicit WindowDc(HWND window) : window_(window), dc_(GetDC(window)) {}
+  ~WindowDc() {
+    if (dc_) ReleaseDC(window_, dc_);
   }
-  GdiObject(const GdiObject&) = delete;
-  GdiObject& operator=(const GdiObject&) = delete;
-  GdiObject(GdiObject&& other) noexcept : object_(std::exchange(other.object_, nullptr)) {}
-  GdiObject& operator=(GdiObject&& other) noexcept {
-    std::swap(object_, other.object_);
-    return *this;
-  }
-  Object Get() const { return object_; }
+  WindowDc(const WindowDc&) = delete;
+  WindowDc& operator=(const WindowDc&) = delete;
+  HDC Get() const { return dc_; }
 
  private:
-  Object object_;
+  HWND window_;
+  HDC dc_;
 };
-
-using Font = GdiObject<HFONT>;
 
 // BeginPaint on construction, EndPaint on destruction.
 class PaintSession {
@@ -57,4 +55,4 @@ class SelectedObject {
   HGDIOBJ previous_;
 };
 
-}  // namespace halvex
+}  // namespace halvex::win32
