@@ -31,6 +31,7 @@ INT_PTR GuardDialogMessage(Handle&& handle) noexcept {
 // argument. The object is told its window at WM_NCCREATE and that it has none at WM_NCDESTROY,
 // the window's last message; between them it handles every message:
 //   void AttachWindow(HWND window);   LRESULT HandleMessage(UINT, WPARAM, LPARAM);
+// ObjectWindow below gives the first; the owner writes the second.
 template <class Owner>
 LRESULT CALLBACK ObjectWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   auto* owner = reinterpret_cast<Owner*>(GetWindowLongPtrA(window, GWLP_USERDATA));
@@ -47,5 +48,26 @@ LRESULT CALLBACK ObjectWindowProc(HWND window, UINT message, WPARAM wParam, LPAR
   }
   return GuardMessage(window, message, wParam, lParam, [&] { return owner->HandleMessage(message, wParam, lParam); });
 }
+
+// The base of an object that owns one window of an ObjectWindowProc class: it holds the handle
+// the procedure gives it, null before WM_NCCREATE and after WM_NCDESTROY. The owner declares
+// ObjectWindowProc its friend for its own HandleMessage.
+class ObjectWindow {
+ public:
+  HWND Handle() const { return handle_; }
+
+ protected:
+  ObjectWindow() = default;
+  ~ObjectWindow() = default;
+  ObjectWindow(const ObjectWindow&) = delete;
+  ObjectWindow& operator=(const ObjectWindow&) = delete;
+
+ private:
+  template <class Owner>
+  friend LRESULT CALLBACK ObjectWindowProc(HWND, UINT, WPARAM, LPARAM);
+  void AttachWindow(HWND window) { handle_ = window; }
+
+  HWND handle_ = nullptr;
+};
 
 }  // namespace halvex::win32

@@ -42,14 +42,14 @@ TApplicationWindow::TApplicationWindow(HINSTANCE instance, const char* title) {
   CreateWindowExA(0, kClassName, title, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX,
                   GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0, nullptr, nullptr,
                   instance, this);
-  if (!handle_) throw std::runtime_error("Cannot create the window");
+  if (!Handle()) throw std::runtime_error("Cannot create the window");
 }
 
 TApplicationWindow::~TApplicationWindow() {
-  if (handle_) DestroyWindow(handle_);
+  if (Handle()) DestroyWindow(Handle());
 }
 
-void TApplicationWindow::Show() { ShowWindow(handle_, SW_SHOWNOACTIVATE); }
+void TApplicationWindow::Show() { ShowWindow(Handle(), SW_SHOWNOACTIVATE); }
 
 HWND TApplicationWindow::ForegroundTarget() const {
   // Hidden: minimised with the entry, or on its way out as the program closes.
@@ -63,10 +63,10 @@ LRESULT TApplicationWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lP
   switch (message) {
     case WM_ACTIVATE:
       // Chosen on the task bar or with Alt+Tab: the user means the window they can see.
-      if (LOWORD(wParam) != WA_INACTIVE && !HIWORD(wParam)) PostMessageA(handle_, kPassActivationOn, 0, 0);
+      if (LOWORD(wParam) != WA_INACTIVE && !HIWORD(wParam)) PostMessageA(Handle(), kPassActivationOn, 0, 0);
       break;
     case kPassActivationOn:
-      if (GetActiveWindow() == handle_)
+      if (GetActiveWindow() == Handle())
         if (HWND target = ForegroundTarget()) SetActiveWindow(target);
       return 0;
     case WM_CLOSE:
@@ -74,7 +74,7 @@ LRESULT TApplicationWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lP
       if (main_ && IsWindow(main_)) PostMessageA(main_, WM_CLOSE, 0, 0);
       return 0;
   }
-  return DefWindowProcA(handle_, message, wParam, lParam);
+  return DefWindowProcA(Handle(), message, wParam, lParam);
 }
 
 }  // namespace halvex

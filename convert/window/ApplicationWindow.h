@@ -8,14 +8,10 @@
 
 namespace halvex {
 
-class TApplicationWindow {
+class TApplicationWindow : public win32::ObjectWindow {
  public:
   TApplicationWindow(HINSTANCE instance, const char* title);
   ~TApplicationWindow();
-  TApplicationWindow(const TApplicationWindow&) = delete;
-  TApplicationWindow& operator=(const TApplicationWindow&) = delete;
-
-  HWND Handle() const { return handle_; }
   // The window that the program's entry brings forward and that a close from the entry closes.
   void SetMainWindow(HWND main) { main_ = main; }
   // Shows the entry without taking the activation from whatever has it.
@@ -24,13 +20,11 @@ class TApplicationWindow {
  private:
   template <class Owner>
   friend LRESULT CALLBACK win32::ObjectWindowProc(HWND, UINT, WPARAM, LPARAM);
-  void AttachWindow(HWND window) { handle_ = window; }
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
   // The window a user means when choosing the program: an open dialog of the main window, else the
   // main window.
   HWND ForegroundTarget() const;
 
-  HWND handle_ = nullptr;
   HWND main_ = nullptr;
 };
 

@@ -52,16 +52,16 @@ TConvertForm::TConvertForm(HINSTANCE instance, HWND owner) : instance_(instance)
   const int top = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
   CreateWindowExA(kExStyle, kClassName, "Convert utility", kStyle, left, top, width, height, owner, nullptr, instance,
                   this);
-  if (!handle_) throw std::runtime_error("Cannot create the window");
+  if (!Handle()) throw std::runtime_error("Cannot create the window");
 }
 
 TConvertForm::~TConvertForm() {
-  if (handle_) DestroyWindow(handle_);
+  if (Handle()) DestroyWindow(Handle());
 }
 
 void TConvertForm::Show() {
-  ShowWindow(handle_, SW_SHOWNORMAL);
-  UpdateWindow(handle_);
+  ShowWindow(Handle(), SW_SHOWNORMAL);
+  UpdateWindow(Handle());
 }
 
 LRESULT TConvertForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -80,7 +80,7 @@ LRESULT TConvertForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
     case WM_ACTIVATE:
       // Leaving the window: remember which control had the keyboard, to give it back on return.
       if (LOWORD(wParam) == WA_INACTIVE)
-        if (HWND focus = GetFocus(); focus && GetParent(focus) == handle_) focused_ = focus;
+        if (HWND focus = GetFocus(); focus && GetParent(focus) == Handle()) focused_ = focus;
       break;
     case WM_SETFOCUS:
       // As in a dialog, the keyboard goes to a control: the one last used, else the first in tab order.
@@ -95,7 +95,7 @@ LRESULT TConvertForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
       PostQuitMessage(0);
       return 0;
   }
-  return DefWindowProcA(handle_, message, wParam, lParam);
+  return DefWindowProcA(Handle(), message, wParam, lParam);
 }
 
 void TConvertForm::OnCommand(int id) {
@@ -114,7 +114,7 @@ void TConvertForm::OnCommand(int id) {
       break;
     case IDOK:
       // Enter presses the focused button, as the keyboard user expects of a button.
-      if (HWND focus = GetFocus(); focus && GetParent(focus) == handle_ && focus != ProgressBar)
+      if (HWND focus = GetFocus(); focus && GetParent(focus) == Handle() && focus != ProgressBar)
         PostMessageA(focus, BM_CLICK, 0, 0);
       break;
   }
@@ -125,9 +125,9 @@ void TConvertForm::Guarded(Handler&& handler) {
   try {
     handler();
   } catch (const std::exception& error) {
-    ShowErrorBox(handle_, error.what());
+    ShowErrorBox(Handle(), error.what());
   } catch (...) {
-    ShowErrorBox(handle_, "Unexpected error");
+    ShowErrorBox(Handle(), "Unexpected error");
   }
 }
 
@@ -147,7 +147,7 @@ ConvertKeys TConvertForm::Keys() const { return ReadConvertKeys(KeysIniPath()); 
 
 void TConvertForm::b_FromClick() {
   if (Busy) return;
-  const auto chosen = OpenDialog.Execute(handle_);
+  const auto chosen = OpenDialog.Execute(Handle());
   if (!chosen) return;
   // Loaded before anything changes: a list that cannot be read leaves the window naming the list
   // it still holds, so Go never converts one list under another's name.
@@ -164,18 +164,18 @@ void TConvertForm::b_FromClick() {
 }
 
 void TConvertForm::b_SaveClick() {
-  const auto chosen = SaveDialog.Execute(handle_);
+  const auto chosen = SaveDialog.Execute(Handle());
   if (!chosen) return;
   DestFile = *chosen;
   SetLabel(l_To, "To: " + DestFile);
 }
 
 void TConvertForm::b_GoClick() {
-  if (SourceFile.empty()) return ShowMessage(handle_, "Choose a list file to convert");
+  if (SourceFile.empty()) return ShowMessage(Handle(), "Choose a list file to convert");
   // A 5.x or unknown list is refused before a destination is asked for.
   if (const std::string_view refusal = RefusalMessage(ListVersion); !refusal.empty())
-    return ShowMessage(handle_, std::string(refusal));
-  if (DestFile.empty()) return ShowMessage(handle_, "Choose a destination file name (Save as...)");
+    return ShowMessage(Handle(), std::string(refusal));
+  if (DestFile.empty()) return ShowMessage(Handle(), "Choose a destination file name (Save as...)");
 
   Busy = true;
   CancelRequested = false;
@@ -196,7 +196,7 @@ void TConvertForm::b_GoClick() {
   }
 }
 
-void TConvertForm::b_AboutClick() { ShowMessage(handle_, kAboutText); }
+void TConvertForm::b_AboutClick() { ShowMessage(Handle(), kAboutText); }
 
 ListVersion TConvertForm::DetectVersion() const { return halvex::DetectVersion(Lines, Keys().listKey); }
 
@@ -228,7 +228,7 @@ void TConvertForm::ConvertAndSave(halvex::ListVersion version, const char* doneM
   std::vector<std::string> converted = ConvertListLines(version, Keys(), locale_, CurrentYear(), Lines);
   // Written whole to a temporary file and moved over the destination, which may be the source.
   WriteFileAtomically(DestFile, JoinListText(converted));
-  ShowMessage(handle_, doneMessage);
+  ShowMessage(Handle(), doneMessage);
   Busy = false;
   CancelRequested = false;
   ResetUi();

@@ -15,7 +15,7 @@
 
 namespace halvex {
 
-class TConvertForm {
+class TConvertForm : public win32::ObjectWindow {
  public:
   // The window class, registered once per program.
   static constexpr char kClassName[] = "TConvertForm";
@@ -23,16 +23,11 @@ class TConvertForm {
   // `owner` is the application window, which carries the program's entry on the task bar.
   TConvertForm(HINSTANCE instance, HWND owner);
   ~TConvertForm();
-  TConvertForm(const TConvertForm&) = delete;
-  TConvertForm& operator=(const TConvertForm&) = delete;
-
-  HWND Handle() const { return handle_; }
   void Show();
 
  private:
   template <class Owner>
   friend LRESULT CALLBACK win32::ObjectWindowProc(HWND, UINT, WPARAM, LPARAM);
-  void AttachWindow(HWND window) { handle_ = window; }
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
   void OnCommand(int id);
   // Runs an event handler; an error that leaves it is shown in the error box, as nothing may
@@ -67,7 +62,6 @@ class TConvertForm {
   ConvertKeys Keys() const;
 
   HINSTANCE instance_;
-  HWND handle_ = nullptr;
   win32::Font font_;
 
   HWND l_Info = nullptr;

@@ -38,7 +38,7 @@ void TConvertForm::CreateControls() {
 
 HWND TConvertForm::AddControl(const char* className, const char* caption, DWORD style, int id, int left, int top,
                               int width, int height) {
-  HWND control = CreateWindowExA(0, className, caption, style, left, top, width, height, handle_,
+  HWND control = CreateWindowExA(0, className, caption, style, left, top, width, height, Handle(),
                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance_, nullptr);
   SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_.Get()), FALSE);
   return control;
