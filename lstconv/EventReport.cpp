@@ -3,9 +3,9 @@
 #include "EventReport.h"
 
 #include <cerrno>
-#include <cstring>
 
 #include "ConvertError.h"
+#include "ErrorText.h"
 
 namespace halvex {
 namespace {
@@ -79,7 +79,7 @@ EventReport::EventReport(const std::string& reportPath, bool quiet) : path_(repo
     out_ = stderr;
   } else {
     out_ = std::fopen(reportPath.c_str(), "wb");
-    if (!out_) throw ConvertError("Cannot create the report \"" + reportPath + "\". " + std::strerror(errno));
+    if (!out_) throw ConvertError("Cannot create the report \"" + reportPath + "\". " + ErrnoText(errno));
     ownsOut_ = true;
   }
   pending_ = kHeader;

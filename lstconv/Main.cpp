@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ConvertError.h"
+#include "ErrorText.h"
 #include "EventReport.h"
 #include "FileIo.h"
 #include "HalvexVersion.h"
@@ -246,7 +247,7 @@ int CheckStandardOutput(int code) {
   const int error = errno;
   if (flushed && !std::ferror(stdout)) return code;
   std::fprintf(stderr, "lstconv: Stream write error on standard output%s\n",
-               flushed ? "" : (". " + SystemErrorText(error)).c_str());
+               flushed ? "" : (". " + ErrnoText(error)).c_str());
   return Worse(code, kExitFailed);
 }
 

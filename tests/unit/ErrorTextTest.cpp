@@ -1,7 +1,13 @@
 // The trim of system error texts that every quoted error message goes through.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include "ErrorText.h"
+#ifdef _WIN32
+#include "win32/SystemErrorText.h"
+#endif
 
 using namespace halvex;
 
@@ -22,4 +28,13 @@ TEST(ErrorText, TrimsTrailingBlanksLineBreaksAndFullStopsOnly) {
       {"", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(TrimErrorText(c.text), c.expected) << "text \"" << c.text << "\"";
+}
+
+// lstconv quotes errno values from the C runtime; on Windows the system's error texts number
+// differently, and a full disk read as error 28 there would say the printer is out of paper.
+TEST(ErrorText, ErrnoTextIsTheRuntimesTextNotTheSystems) {
+  EXPECT_EQ(ErrnoText(ENOSPC), TrimErrorText(std::strerror(ENOSPC)));
+#ifdef _WIN32
+  EXPECT_NE(ErrnoText(ENOSPC), win32::SystemErrorText(ENOSPC)) << "errno ENOSPC read as a Win32 error code";
+#endif
 }

@@ -133,7 +133,7 @@ std::string TemporaryName(const std::string& folder, unsigned attempt) {
 
 }  // namespace
 
-std::string SystemErrorText(int code) { return TrimErrorText(std::strerror(code)); }
+std::string SystemErrorText(int code) { return ErrnoText(code); }
 
 void RemovePendingTemporaryFile() noexcept {
   if (pendingState.load() == 2) unlink(pendingPath);
