@@ -2,6 +2,8 @@
 // separator still drops four characters from the front of what remains.
 #include "TaskLineV3.h"
 
+#include <type_traits>
+
 #include "BoolWords.h"
 #include "DateReading.h"
 #include "NumberReading.h"
@@ -44,6 +46,11 @@ void ParseV3Line(std::string_view text, TBackUp3& r, const LocaleValues& locale,
     if (report) report(ReadEvent::kDefault, field, value);
     return fallback;
   };
+  // A number field; an empty one keeps the line before's value.
+  auto number = [&](int field, std::string_view value, auto& target, std::int32_t fallback) {
+    if (value.empty()) return kept(field);
+    target = static_cast<std::remove_reference_t<decltype(target)>>(whole(field, value, fallback));
+  };
   auto flag = [&](int field, std::string_view value) {
     const bool set = WordToBool(value);
     if (!set && report) ReportUnknownWord(report, field, value, "FALSE");
@@ -60,30 +67,15 @@ void ParseV3Line(std::string_view text, TBackUp3& r, const LocaleValues& locale,
         else
           kept(field);
         break;
-      case 4:
-        if (!value.empty())
-          r.Number4 = static_cast<std::int16_t>(whole(field, value, kDefaultSmallNumber));
-        else
-          kept(field);
-        break;
-      case 5:
-        if (!value.empty())
-          r.Number5 = static_cast<std::int16_t>(whole(field, value, kDefaultSmallNumber));
-        else
-          kept(field);
-        break;
+      case 4: number(field, value, r.Number4, kDefaultSmallNumber); break;
+      case 5: number(field, value, r.Number5, kDefaultSmallNumber); break;
       case 6: r.Flag6 = flag(field, value); break;
       case 7: r.Flag7 = flag(field, value); break;
       case 8:
         r.ScheduleKind = V3KindFromWord(value);
         if (r.ScheduleKind == 0 && report) ReportUnknownWord(report, field, value, "ONCE");
         break;
-      case 9:
-        if (!value.empty())
-          r.Number9 = whole(field, value, kDefaultNumber9);
-        else
-          kept(field);
-        break;
+      case 9: number(field, value, r.Number9, kDefaultNumber9); break;
       case 10:
         if (value.empty()) {
           kept(field);
