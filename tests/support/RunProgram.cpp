@@ -22,10 +22,6 @@
 namespace halvex::test {
 namespace {
 
-// Long enough for a million-line list under an emulated CPU; a child still running then is killed
-// and reported, never left behind or waited for without end.
-constexpr int kChildTimeoutMs = 300000;
-
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream text;
@@ -62,7 +58,7 @@ HANDLE OpenForChild(const std::string& path) {
 }  // namespace
 
 ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& args,
-                         const std::string& scratchDir) {
+                         const std::string& scratchDir, std::chrono::milliseconds timeout) {
   const std::string outPath = scratchDir + "/child-out.txt";
   const std::string errPath = scratchDir + "/child-err.txt";
   ProgramResult result;
@@ -73,7 +69,7 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
   std::string notStarted;
   try {
     ChildProcess child = ChildProcess::Start(commandLine, {}, out, err);
-    if (const auto code = child.WaitForExit(kChildTimeoutMs)) {
+    if (const auto code = child.WaitForExit(static_cast<int>(timeout.count()))) {
       result.exitCode = static_cast<int>(*code);
     } else {
       child.Kill();
@@ -98,7 +94,7 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
     _exit(127);
   }
   if (child > 0) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kChildTimeoutMs);
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
     int status = 0;
     pid_t done = 0;
     while ((done = waitpid(child, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline)
@@ -118,8 +114,8 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
   result.err += notStarted;
 #endif
   if (result.timedOut)
-    result.err += "[the test killed " + program + ": it had not finished after " +
-                  std::to_string(kChildTimeoutMs / 1000) + " s]\n";
+    result.err +=
+        "[the test killed " + program + ": it had not finished after " + std::to_string(timeout.count()) + " ms]\n";
 #ifdef _WIN32
   // The console streams of a Windows program are text streams: CR LF for each line break.
   for (std::string* text : {&result.out, &result.err})

@@ -2,6 +2,7 @@
 // program as a user would: natively by fork and exec, on Windows (and under Wine) by CreateProcessA.
 // A child that overstays is killed and reported, never left behind or waited for without end.
 #pragma once
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -14,8 +15,12 @@ struct ProgramResult {
   std::string err;
 };
 
-// `program` and the files are host paths. Output goes through files in `scratchDir`.
+// Long enough for a million-line list under an emulated CPU.
+inline constexpr std::chrono::milliseconds kChildTimeout{300000};
+
+// `program` and the files are host paths. Output goes through files in `scratchDir`. A child still
+// running after `timeout` is killed.
 ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& args,
-                         const std::string& scratchDir);
+                         const std::string& scratchDir, std::chrono::milliseconds timeout = kChildTimeout);
 
 }  // namespace halvex::test
