@@ -22,10 +22,11 @@ using namespace halvex;
 
 std::string V4Line(unsigned long i) {
   const char* kinds[] = {"once", "daily", "weekly", "monthly", "timer"};
-  return JoinCommaText({"C:\\Data\\Folder " + std::to_string(i), "Backup job " + std::to_string(i), "D:\\Backups\\Target",
-                        kinds[i % 5], i % 2 ? "TRUE" : "FALSE", "FALSE", "TRUE", i % 3 ? "FALSE" : "TRUE", "TRUE", "FALSE",
-                        "*.doc;*.xls", std::to_string(38000 + i % 2000) + "." + std::to_string(i % 1000 + 1000).substr(1),
-                        std::to_string(i % 300), "$" + std::to_string(i % 10), std::to_string(i), "keep 5 versions", ""});
+  return JoinCommaText(
+      {"C:\\Data\\Folder " + std::to_string(i), "Backup job " + std::to_string(i), "D:\\Backups\\Target", kinds[i % 5],
+       i % 2 ? "TRUE" : "FALSE", "FALSE", "TRUE", i % 3 ? "FALSE" : "TRUE", "TRUE", "FALSE", "*.doc;*.xls",
+       std::to_string(38000 + i % 2000) + "." + std::to_string(i % 1000 + 1000).substr(1), std::to_string(i % 300),
+       "$" + std::to_string(i % 10), std::to_string(i), "keep 5 versions", ""});
 }
 
 std::string V3Plain(unsigned long i) {
@@ -43,7 +44,8 @@ std::string V3Plain(unsigned long i) {
 std::string WithControlBytes(std::string line) {
   static const std::pair<std::string, char> kNames[] = {{"{CR}", '\r'}, {"{LF}", '\n'}, {"{NUL}", '\0'}};
   for (const auto& [name, byte] : kNames)
-    for (std::size_t at = 0; (at = line.find(name, at)) != std::string::npos; ++at) line.replace(at, name.size(), 1, byte);
+    for (std::size_t at = 0; (at = line.find(name, at)) != std::string::npos; ++at)
+      line.replace(at, name.size(), 1, byte);
   return line;
 }
 

@@ -49,7 +49,8 @@ void ScrambleWithNumber(std::string_view plain, std::string_view password, std::
 
 char* WriteScrambled(char* const out, std::string_view plain, std::string_view password, std::uint32_t number) {
   char digits[10];
-  const std::size_t digitCount = static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, number).ptr - digits);
+  const std::size_t digitCount =
+      static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, number).ptr - digits);
   out[0] = static_cast<char>('0' + digitCount % 10);
   char* const key = out + 1;
   std::memcpy(key, digits, digitCount);
@@ -62,7 +63,8 @@ char* WriteScrambled(char* const out, std::string_view plain, std::string_view p
   for (std::size_t start = 0; start < plain.size(); start += keyLength) {
     const std::size_t n = plain.size() - start < keyLength ? plain.size() - start : keyLength;
     for (std::size_t j = 0; j < n; ++j)
-      body[start + j] = static_cast<char>(static_cast<unsigned char>(plain[start + j]) + static_cast<unsigned char>(key[j]));
+      body[start + j] =
+          static_cast<char>(static_cast<unsigned char>(plain[start + j]) + static_cast<unsigned char>(key[j]));
   }
   return body + plain.size();
 }

@@ -23,7 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string arena;
   SplitCommaTextViews(JoinCommaText(items), views, arena);
   SplitCommaTextViews(input, views, arena);
-  FuzzCheck(std::vector<std::string>(views.begin(), views.end()) == items, "the views reader differs from the items reader");
+  FuzzCheck(std::vector<std::string>(views.begin(), views.end()) == items,
+            "the views reader differs from the items reader");
 
   // Any list of items without NUL (here the input cut at its NUL bytes) survives join then split.
   std::vector<std::string> list;

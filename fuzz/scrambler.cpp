@@ -1,12 +1,13 @@
 // Fuzzes Unscramble with any text, and checks that scramble then unscramble gives the text back.
 // Input layout: one byte for the password length (mod 48), the password, four bytes of the random
 // number, then the plain text.
+#include "Scrambler.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "FuzzCheck.h"
-#include "Scrambler.h"
 #include "Settings.h"
 
 using namespace halvex;

@@ -21,7 +21,9 @@ using namespace halvex;
 
 namespace {
 
-bool IsDateError(std::string_view message) { return message == kDateTypeMismatchError || message == kDateOverflowError; }
+bool IsDateError(std::string_view message) {
+  return message == kDateTypeMismatchError || message == kDateOverflowError;
+}
 
 // The readings one by one on the same text, each with the bounds its result must keep.
 void FuzzReadings(std::string_view text, const LocaleValues& locale, int year) {
@@ -31,7 +33,8 @@ void FuzzReadings(std::string_view text, const LocaleValues& locale, int year) {
   if (ReadTime(text, locale, time)) FuzzCheck(time >= 0 && time < 1, "a time of day read outside [0, 1)");
   double date = 0;
   if (ReadShortDate(text, locale, year, date))
-    FuzzCheck(date >= OleDateOf(1, 1, 1) && date <= OleDateOf(9999, 12, 31), "a short date read outside years 1 to 9999");
+    FuzzCheck(date >= OleDateOf(1, 1, 1) && date <= OleDateOf(9999, 12, 31),
+              "a short date read outside years 1 to 9999");
   try {
     ReadDateByOwnRules(text, locale, year);
   } catch (const ConvertError& e) {

@@ -1,5 +1,6 @@
 // Fuzzes the version 4 reader and the number readings it uses, and checks that every converted
-// line splits into exactly 28 items, and that a listener to the reading changes nothing read. Input: one byte picking the regional settings, then lines.
+// line splits into exactly 28 items, and that a listener to the reading changes nothing read. Input: one byte picking
+// the regional settings, then lines.
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -21,7 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string_view rest(reinterpret_cast<const char*>(data) + 1, size - 1);
 
   double real = 0;
-  if (ReadRealNumber(rest, locale.decimalSeparator, real)) FuzzCheck(std::isfinite(real), "a real number read as INF or NAN");
+  if (ReadRealNumber(rest, locale.decimalSeparator, real))
+    FuzzCheck(std::isfinite(real), "a real number read as INF or NAN");
   std::int32_t whole = 0;
   ReadWholeNumber(rest, whole);
 

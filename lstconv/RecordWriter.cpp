@@ -19,7 +19,8 @@ constexpr std::size_t kFlushSize = 1 << 20;
 
 RecordWriter::RecordWriter(const ConversionRun& run, const std::string& destination, std::size_t batchLines)
     : run_(run), file_(destination) {
-  for (std::size_t i = 0; i < kBatchCount; ++i) empty_.Put(Batch{std::vector<TBackUp5>(batchLines ? batchLines : 1), 0});
+  for (std::size_t i = 0; i < kBatchCount; ++i)
+    empty_.Put(Batch{std::vector<TBackUp5>(batchLines ? batchLines : 1), 0});
   try {
     thread_ = std::thread([this] { WriteBatches(); });
   } catch (const std::system_error& e) {

@@ -120,8 +120,8 @@ inline std::size_t FindLineEnd(std::string_view text, std::size_t from) {
       text.data(), from, text.size(),
 #ifdef HALVEX_SSE2_SCANS
       [](__m128i x) {
-        return static_cast<unsigned>(
-            _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(Is(x, '\r'), Is(x, '\n')), _mm_cmpeq_epi8(x, _mm_setzero_si128()))));
+        return static_cast<unsigned>(_mm_movemask_epi8(
+            _mm_or_si128(_mm_or_si128(Is(x, '\r'), Is(x, '\n')), _mm_cmpeq_epi8(x, _mm_setzero_si128()))));
       },
 #else
       0,

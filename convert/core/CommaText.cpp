@@ -20,7 +20,8 @@ const std::uint8_t* WriterClasses() {
   static const auto table = [] {
     std::array<std::uint8_t, 256> t{};
     const LeadByteTable& lead = AnsiLeadBytes();
-    for (int c = 0; c < 256; ++c) t[c] = lead[c] ? 2 : (c == '"' || c == ',' || IsBlank(static_cast<unsigned char>(c))) ? 1 : 0;
+    for (int c = 0; c < 256; ++c)
+      t[c] = lead[c] ? 2 : (c == '"' || c == ',' || IsBlank(static_cast<unsigned char>(c))) ? 1 : 0;
     return t;
   }();
   return table.data();
@@ -64,7 +65,8 @@ char* WriteCommaTextItem(char* out, std::string_view item) {
   *out++ = '"';
   std::size_t start = 0;
   if (!HasLeadBytes()) {
-    for (const char* quote; (quote = static_cast<const char*>(std::memchr(item.data() + start, '"', item.size() - start)));) {
+    for (const char* quote;
+         (quote = static_cast<const char*>(std::memchr(item.data() + start, '"', item.size() - start)));) {
       const std::size_t q = static_cast<std::size_t>(quote - item.data());
       out = Copy(out, item.substr(start, q + 1 - start));
       *out++ = '"';

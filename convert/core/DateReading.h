@@ -7,8 +7,10 @@
 
 namespace halvex {
 
-inline constexpr std::string_view kDateTypeMismatchError = "Could not convert variant of type (String) into type (Date)";
-inline constexpr std::string_view kDateOverflowError = "Overflow while converting variant of type (String) into type (Date)";
+inline constexpr std::string_view kDateTypeMismatchError =
+    "Could not convert variant of type (String) into type (Date)";
+inline constexpr std::string_view kDateOverflowError =
+    "Overflow while converting variant of type (String) into type (Date)";
 
 // Two or three numbers with the date separator between them, in the order of the short date
 // format (d first: day month year; y or e first: year month day; else month day year). Years of

@@ -53,7 +53,8 @@ void AppendV5Line(const TBackUp5& r, std::string_view fieldKey, char decimalSepa
   const std::uint32_t scrambleNumber = DrawScrambleNumber();
   if (const std::size_t length = ScrambledLength(r.Text23.size(), fieldKey.size(), scrambleNumber);
       !fieldKey.empty() && length <= sizeof block) {
-    scrambled = std::string_view(block, static_cast<std::size_t>(WriteScrambled(block, r.Text23, fieldKey, scrambleNumber) - block));
+    scrambled = std::string_view(
+        block, static_cast<std::size_t>(WriteScrambled(block, r.Text23, fieldKey, scrambleNumber) - block));
   } else {
     ScrambleWithNumber(r.Text23, fieldKey, scrambleNumber, blockTooSmall);
     scrambled = blockTooSmall;
@@ -63,7 +64,8 @@ void AppendV5Line(const TBackUp5& r, std::string_view fieldKey, char decimalSepa
   // 8 bytes, 5 whole numbers, 2 real numbers (quoted when the separator must be), and the texts.
   constexpr std::size_t kFixedBound = 28 + 9 * 8 + 5 * kNumberTextMax + 2 * MaxWrittenItemSize(kNumberTextMax);
   std::size_t bound = kFixedBound + MaxWrittenItemSize(scrambled.size());
-  for (const std::string* text : {&r.Text1, &r.Text2, &r.Text3, &r.Text11, &r.Text16, &r.Text17, &r.Id, &r.Text20, &r.Text22, &r.Text24})
+  for (const std::string* text :
+       {&r.Text1, &r.Text2, &r.Text3, &r.Text11, &r.Text16, &r.Text17, &r.Id, &r.Text20, &r.Text22, &r.Text24})
     bound += MaxWrittenItemSize(text->size());
   const std::size_t start = buffer.size();
   buffer.resize(start + bound);

@@ -17,10 +17,10 @@ void TMainForm::InstallService() {
     // error, and that is the text the user gets to see.
     ScHandle manager(calls, calls.OpenSCManagerA("", "ServicesActive", SC_MANAGER_CREATE_SERVICE));
     const bool named = !Account.empty();  // no account: the system's own (LocalSystem)
-    SC_HANDLE created = calls.CreateServiceA(manager.Get(), kServiceName, kServiceDisplayName, SERVICE_ALL_ACCESS,
-                                             SERVICE_WIN32_OWN_PROCESS, SERVICE_AUTO_START, SERVICE_ERROR_NORMAL,
-                                             path.c_str(), nullptr, nullptr, nullptr,
-                                             named ? startName.c_str() : nullptr, named ? Password.c_str() : nullptr);
+    SC_HANDLE created =
+        calls.CreateServiceA(manager.Get(), kServiceName, kServiceDisplayName, SERVICE_ALL_ACCESS,
+                             SERVICE_WIN32_OWN_PROCESS, SERVICE_AUTO_START, SERVICE_ERROR_NORMAL, path.c_str(), nullptr,
+                             nullptr, nullptr, named ? startName.c_str() : nullptr, named ? Password.c_str() : nullptr);
     if (!created) {
       const DWORD code = calls.GetLastError();
       ShowStage("CreateService FAILED: " + SystemMessageText(calls, code) + ". Reinstall.", 3000);

@@ -16,8 +16,8 @@ std::string OsErrorMessage(const ServiceCalls& calls, DWORD code) {
 
 std::string SystemMessageText(const ServiceCalls& calls, DWORD code) {
   char buffer[256];
-  const DWORD length = calls.FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-                                            code, 0, buffer, sizeof buffer, nullptr);
+  const DWORD length = calls.FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code,
+                                            0, buffer, sizeof buffer, nullptr);
   return TrimErrorText(std::string_view(buffer, length < sizeof buffer ? length : 0));
 }
 

@@ -29,12 +29,12 @@ class TMainForm {
   TMainForm(const TMainForm&) = delete;
   TMainForm& operator=(const TMainForm&) = delete;
 
-  HWND Handle = nullptr;     // the window itself
-  HWND Panel = nullptr;      // the child whose text is the one line of status
-  UINT_PTR Timer = 1;        // id of the one-shot start timer
-  std::string ProgDir;       // the program's folder, ending in a backslash
-  std::string Account;       // "/ISRV": the service account as typed
-  std::string Password;      // "/ISRV": the account's password; never shown or stored by us
+  HWND Handle = nullptr;  // the window itself
+  HWND Panel = nullptr;   // the child whose text is the one line of status
+  UINT_PTR Timer = 1;     // id of the one-shot start timer
+  std::string ProgDir;    // the program's folder, ending in a backslash
+  std::string Account;    // "/ISRV": the service account as typed
+  std::string Password;   // "/ISRV": the account's password; never shown or stored by us
 
   void FormCreate();
   void FormShow();

@@ -86,17 +86,17 @@ TEST_F(Lstconv, Version3SampleItemByItem) {
                     {"\"Nightly documents\"", "C:\\Users\\Documents", "D:\\Backup\\Documents", "Daily", "FALSE", "TRUE",
                      "FALSE", "TRUE", "TRUE", "TRUE", "*.doc;*.xls", after, "255", "44", "16", "", ""},
                     // empty date, time and numbers keep the line before's
-                    {"\"Weekly photos\"", "E:\\Photos", "F:\\Photos", "Weekly", "TRUE", "FALSE", "TRUE", "FALSE", "FALSE",
-                     "FALSE", "*.jpg", after, "255", "44", "16", "", ""},
+                    {"\"Weekly photos\"", "E:\\Photos", "F:\\Photos", "Weekly", "TRUE", "FALSE", "TRUE", "FALSE",
+                     "FALSE", "FALSE", "*.jpg", after, "255", "44", "16", "", ""},
                     // unreadable numbers and time take their defaults; "Manually" is no version 3 word
-                    {"\"Odd values\"", "C:\\Odd", "G:\\Odd", "Once", "TRUE", "FALSE", "FALSE", "FALSE", "FALSE", "TRUE", "",
-                     odd, "1", "112", "1140", "", ""},
+                    {"\"Odd values\"", "C:\\Odd", "G:\\Odd", "Once", "TRUE", "FALSE", "FALSE", "FALSE", "FALSE", "TRUE",
+                     "", odd, "1", "112", "1140", "", ""},
                     // one separator: field 2 is empty and the rest falls into the four-character drops
-                    {"\"Short\"", "", "", "Once", "TRUE", "FALSE", "FALSE", "FALSE", "FALSE", "TRUE", "", odd, "1", "112",
-                     "1140", "", ""},
+                    {"\"Short\"", "", "", "Once", "TRUE", "FALSE", "FALSE", "FALSE", "FALSE", "TRUE", "", odd, "1",
+                     "112", "1140", "", ""},
                     // an empty plain line changes nothing
-                    {"\"Short\"", "", "", "Once", "TRUE", "FALSE", "FALSE", "FALSE", "FALSE", "TRUE", "", odd, "1", "112",
-                     "1140", "", ""},
+                    {"\"Short\"", "", "", "Once", "TRUE", "FALSE", "FALSE", "FALSE", "FALSE", "TRUE", "", odd, "1",
+                     "112", "1140", "", ""},
                 });
 }
 
@@ -108,20 +108,25 @@ TEST_F(Lstconv, Version4SampleItemByItem) {
     head.insert(head.end(), rest.begin(), rest.end());
     return head;
   };
-  ExpectFirst17(ConvertedLines(Path("out.lst")),
-                {
-                    with({"\"C:\\Data\"", "Daily documents", "D:\\Backup", "Daily", "TRUE", "FALSE", "TRUE", "FALSE", "TRUE", "FALSE"}, tail),
-                    // ten items: fields 11 to 17 from the line before
-                    with({"\"C:\\Program Files\\App\"", "Weekly", "E:\\Target", "Weekly", "FALSE", "TRUE", "FALSE", "TRUE", "FALSE", "TRUE"}, tail),
-                    // "38353,5" is no number where the separator is ".": the reading stops at field 12
-                    with({"\"D:\\Photos\"", "Photos", "F:\\", "Monthly", "TRUE", "TRUE", "TRUE", "TRUE", "TRUE", "TRUE", "*.jpg"},
-                         Items(tail.begin() + 1, tail.end())),
-                    // an empty line repeats the line before
-                    with({"\"D:\\Photos\"", "Photos", "F:\\", "Monthly", "TRUE", "TRUE", "TRUE", "TRUE", "TRUE", "TRUE", "*.jpg"},
-                         Items(tail.begin() + 1, tail.end())),
-                    {"\"\"", "x", "G:\\", "Once", "FALSE", "FALSE", "TRUE", "FALSE", "FALSE", "TRUE", "", "1000", "255", "44",
-                     "2147483647", "", ""},
-                });
+  ExpectFirst17(
+      ConvertedLines(Path("out.lst")),
+      {
+          with({"\"C:\\Data\"", "Daily documents", "D:\\Backup", "Daily", "TRUE", "FALSE", "TRUE", "FALSE", "TRUE",
+                "FALSE"},
+               tail),
+          // ten items: fields 11 to 17 from the line before
+          with({"\"C:\\Program Files\\App\"", "Weekly", "E:\\Target", "Weekly", "FALSE", "TRUE", "FALSE", "TRUE",
+                "FALSE", "TRUE"},
+               tail),
+          // "38353,5" is no number where the separator is ".": the reading stops at field 12
+          with({"\"D:\\Photos\"", "Photos", "F:\\", "Monthly", "TRUE", "TRUE", "TRUE", "TRUE", "TRUE", "TRUE", "*.jpg"},
+               Items(tail.begin() + 1, tail.end())),
+          // an empty line repeats the line before
+          with({"\"D:\\Photos\"", "Photos", "F:\\", "Monthly", "TRUE", "TRUE", "TRUE", "TRUE", "TRUE", "TRUE", "*.jpg"},
+               Items(tail.begin() + 1, tail.end())),
+          {"\"\"", "x", "G:\\", "Once", "FALSE", "FALSE", "TRUE", "FALSE", "FALSE", "TRUE", "", "1000", "255", "44",
+           "2147483647", "", ""},
+      });
   EXPECT_NE(r.out.find("converted from 4.x"), std::string::npos) << r.out;
 }
 
@@ -192,7 +197,8 @@ TEST_F(Lstconv, AnUnreadableDateStopsTheFileAndLeavesTheDestination) {
   const auto before = Files();
   const auto r = Run({Fixture("bad-date-v3.lst"), Path("dest.lst")});
   EXPECT_EQ(r.exitCode, 1);
-  EXPECT_EQ(r.err, "lstconv: " + Fixture("bad-date-v3.lst") + ": line 2: Could not convert variant of type (String) into type (Date)\n");
+  EXPECT_EQ(r.err, "lstconv: " + Fixture("bad-date-v3.lst") +
+                       ": line 2: Could not convert variant of type (String) into type (Date)\n");
   EXPECT_EQ(ReadWholeFile(Path("dest.lst")), "OLD\r\n") << "the destination must be untouched";
   EXPECT_EQ(Files(), before) << "no temporary file may stay behind";
 }
@@ -334,21 +340,14 @@ TEST_F(Lstconv, ReportListsEveryDamagedLine) {
     std::string report;
   } cases[] = {
       {v3, 6,
-       "source,line,event,field,text\n" +
-           v3 + ",2,default,10,25:99\n" +
-           v3 + ",3,carried-over,3,\n" +
-           v3 + ",4,not-unscrambled,,HalvexCryptError*-*String corrupted\n" +
-           v3 + ",4,carried-over,3,\n" + v3 + ",4,carried-over,4,\n" + v3 + ",4,carried-over,5,\n" +
-           v3 + ",4,carried-over,9,\n" + v3 + ",4,carried-over,10,\n" +
-           v3 + ",5,repeated,,\n" +
-           v3 + ",6,blanked,17,D:\\Break\\x0DCopy\n" +
-           v3 + ",7,cut-at-nul,,34 bytes after it ignored\n"},
+       "source,line,event,field,text\n" + v3 + ",2,default,10,25:99\n" + v3 + ",3,carried-over,3,\n" + v3 +
+           ",4,not-unscrambled,,HalvexCryptError*-*String corrupted\n" + v3 + ",4,carried-over,3,\n" + v3 +
+           ",4,carried-over,4,\n" + v3 + ",4,carried-over,5,\n" + v3 + ",4,carried-over,9,\n" + v3 +
+           ",4,carried-over,10,\n" + v3 + ",5,repeated,,\n" + v3 + ",6,blanked,17,D:\\Break\\x0DCopy\n" + v3 +
+           ",7,cut-at-nul,,34 bytes after it ignored\n"},
       {v4, 5,
-       "source,line,event,field,text\n" +
-           v4 + ",2,default,4,Manually\n" +
-           v4 + ",3,stopped-early,12,\"38355,5\"\n" +
-           v4 + ",4,repeated,,\n" +
-           v4 + ",5,cut-at-nul,,95 bytes after it ignored\n"},
+       "source,line,event,field,text\n" + v4 + ",2,default,4,Manually\n" + v4 + ",3,stopped-early,12,\"38355,5\"\n" +
+           v4 + ",4,repeated,,\n" + v4 + ",5,cut-at-nul,,95 bytes after it ignored\n"},
   };
   for (const auto& c : cases) {
     const auto quiet = Run({"--quiet", c.source, Path("plain.lst")});
@@ -394,8 +393,8 @@ TEST_F(Lstconv, SummaryPerFileUnlessQuietOrReported) {
 
 TEST_F(Lstconv, ReportIntoAFileForManyLists) {
   fs::create_directories(Path("out"));
-  const auto r = Run({"--report", Path("report.csv"), "--out-dir", Path("out"), Fixture("damaged-v3.lst"),
-                      Fixture("damaged-v4.lst")});
+  const auto r = Run(
+      {"--report", Path("report.csv"), "--out-dir", Path("out"), Fixture("damaged-v3.lst"), Fixture("damaged-v4.lst")});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(r.err, "") << "with a report there is no summary";
   const std::string report = ReadWholeFile(Path("report.csv"));
@@ -430,7 +429,8 @@ TEST_F(Lstconv, StrictRefusesADamagedListAndWritesNothing) {
     const auto r = Run({"--strict", "--report", "-", fixture, Path("dest.lst")});
     EXPECT_EQ(r.exitCode, 1) << fixture;
     EXPECT_NE(r.err.find("lstconv: " + fixture + ": Not converted: --strict refuses"), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find(",cut-at-nul,"), std::string::npos) << "the report still lists the list's last event: " << r.err;
+    EXPECT_NE(r.err.find(",cut-at-nul,"), std::string::npos)
+        << "the report still lists the list's last event: " << r.err;
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(ReadWholeFile(Path("dest.lst")), "OLD\r\n") << "the destination must be untouched";
     EXPECT_EQ(Files(), before) << "no temporary file may stay behind";

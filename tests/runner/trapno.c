@@ -27,7 +27,7 @@ enum {
   kTrapAlignment = 17,
 };
 
-typedef int (*SigactionFn)(int, const struct sigaction *, struct sigaction *);
+typedef int (*SigactionFn)(int, const struct sigaction*, struct sigaction*);
 
 /* The handlers the process asked for, one per wrapped signal. Written before the wrapper is
  * installed for that signal, so a signal never sees a half-written entry. */
@@ -43,25 +43,31 @@ static int IsFaultSignal(int sig) {
   return sig == SIGSEGV || sig == SIGBUS || sig == SIGILL || sig == SIGFPE || sig == SIGTRAP;
 }
 
-static int TrapNumber(int sig, const siginfo_t *info) {
+static int TrapNumber(int sig, const siginfo_t* info) {
   const int code = info ? info->si_code : 0;
   switch (sig) {
-    case SIGSEGV: return code == SEGV_MAPERR || code == SEGV_ACCERR ? kTrapPageFault : kTrapProtection;
-    case SIGBUS: return kTrapAlignment;
-    case SIGILL: return kTrapInvalidOpcode;
-    case SIGFPE: return code == FPE_INTDIV ? kTrapDivide : code == FPE_INTOVF ? kTrapOverflow : kTrapFpu;
-    case SIGTRAP: return code == TRAP_TRACE || code == TRAP_HWBKPT ? kTrapSingleStep : kTrapBreakpoint;
-    default: return kTrapProtection;
+    case SIGSEGV:
+      return code == SEGV_MAPERR || code == SEGV_ACCERR ? kTrapPageFault : kTrapProtection;
+    case SIGBUS:
+      return kTrapAlignment;
+    case SIGILL:
+      return kTrapInvalidOpcode;
+    case SIGFPE:
+      return code == FPE_INTDIV ? kTrapDivide : code == FPE_INTOVF ? kTrapOverflow : kTrapFpu;
+    case SIGTRAP:
+      return code == TRAP_TRACE || code == TRAP_HWBKPT ? kTrapSingleStep : kTrapBreakpoint;
+    default:
+      return kTrapProtection;
   }
 }
 
-static void FixTrapThenHandle(int sig, siginfo_t *info, void *context) {
-  ucontext_t *uc = (ucontext_t *)context;
+static void FixTrapThenHandle(int sig, siginfo_t* info, void* context) {
+  ucontext_t* uc = (ucontext_t*)context;
   if (uc && uc->uc_mcontext.gregs[REG_TRAPNO] == -1) uc->uc_mcontext.gregs[REG_TRAPNO] = TrapNumber(sig, info);
   g_wanted[sig].sa_sigaction(sig, info, context);
 }
 
-int sigaction(int sig, const struct sigaction *act, struct sigaction *old) {
+int sigaction(int sig, const struct sigaction* act, struct sigaction* old) {
   SigactionFn next = NextSigaction();
   if (!next) return -1;
   if (!IsFaultSignal(sig) || !act || !(act->sa_flags & SA_SIGINFO)) {

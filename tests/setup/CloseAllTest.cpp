@@ -34,7 +34,8 @@ INSTANTIATE_TEST_SUITE_P(Windows, CloseAllTest,
                          ::testing::Values(Running{false, false}, Running{true, false}, Running{false, true},
                                            Running{true, true}),
                          [](const auto& info) {
-                           return std::string(info.param.ui ? "Ui" : "NoUi") + (info.param.engine ? "Engine" : "NoEngine");
+                           return std::string(info.param.ui ? "Ui" : "NoUi") +
+                                  (info.param.engine ? "Engine" : "NoEngine");
                          });
 
 }  // namespace

@@ -7,9 +7,9 @@ namespace {
 constexpr char kProgram[] = "\"C:\\Halvex Setup\\setup.exe\"";
 
 struct DispatchCase {
-  bool legacy;              // legacysetup's dispatch in place of svcsetup's
-  const char* arguments;    // after the program's path
-  const char* firstEvent;   // what follows the timer's end
+  bool legacy;             // legacysetup's dispatch in place of svcsetup's
+  const char* arguments;   // after the program's path
+  const char* firstEvent;  // what follows the timer's end
   const char* account = "";
   const char* password = "";
 };
@@ -41,18 +41,19 @@ constexpr char kCloseAll[] = "Caption \"Finding and closing the UI\"";
 
 INSTANTIATE_TEST_SUITE_P(
     Programs, DispatchTest,
-    ::testing::Values(
-        DispatchCase{false, "", kClose}, DispatchCase{false, "   ", kClose},
-        DispatchCase{false, " /ISRV", kInstall}, DispatchCase{false, " /isrv bob \"pa ss\" extra", kInstall, "bob", "pa ss"},
-        DispatchCase{false, " /IsRv VM\\bob", kInstall, "VM\\bob"},
-        // An empty quoted account stays empty: the password must not become the account.
-        DispatchCase{false, " /ISRV \"\" s3cret", kInstall, "", "s3cret"},
-        DispatchCase{false, " \"\" /ISRV bob pw", kInstall, "bob", "pw"},
-        DispatchCase{false, " /usrv", kUninstall}, DispatchCase{false, " /CloseAll", kCloseAll},
-        DispatchCase{false, " ISRV", kClose}, DispatchCase{false, " /ISRVX", kClose}, DispatchCase{false, " -ISRV", kClose},
-        DispatchCase{false, " \"/ISRV \"", kClose}, DispatchCase{false, " /CLOSEALL2", kClose},
-        DispatchCase{true, "", kClose}, DispatchCase{true, " /closeall", kCloseAll}, DispatchCase{true, " /ISRV bob pw", kClose},
-        DispatchCase{true, " /USRV", kClose}));
+    ::testing::Values(DispatchCase{false, "", kClose}, DispatchCase{false, "   ", kClose},
+                      DispatchCase{false, " /ISRV", kInstall},
+                      DispatchCase{false, " /isrv bob \"pa ss\" extra", kInstall, "bob", "pa ss"},
+                      DispatchCase{false, " /IsRv VM\\bob", kInstall, "VM\\bob"},
+                      // An empty quoted account stays empty: the password must not become the account.
+                      DispatchCase{false, " /ISRV \"\" s3cret", kInstall, "", "s3cret"},
+                      DispatchCase{false, " \"\" /ISRV bob pw", kInstall, "bob", "pw"},
+                      DispatchCase{false, " /usrv", kUninstall}, DispatchCase{false, " /CloseAll", kCloseAll},
+                      DispatchCase{false, " ISRV", kClose}, DispatchCase{false, " /ISRVX", kClose},
+                      DispatchCase{false, " -ISRV", kClose}, DispatchCase{false, " \"/ISRV \"", kClose},
+                      DispatchCase{false, " /CLOSEALL2", kClose}, DispatchCase{true, "", kClose},
+                      DispatchCase{true, " /closeall", kCloseAll}, DispatchCase{true, " /ISRV bob pw", kClose},
+                      DispatchCase{true, " /USRV", kClose}));
 
 class FormTest : public OperationTest {};
 

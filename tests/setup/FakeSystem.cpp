@@ -75,9 +75,9 @@ SC_HANDLE WINAPI OpenSCManagerA_(LPCSTR machine, LPCSTR database, DWORD access) 
   Record("OpenSCManagerA(" + Quoted(machine) + ", " + Quoted(database) + ", " + Hex(access) + ") -> " + fake.NameOf(h));
   return static_cast<SC_HANDLE>(h);
 }
-SC_HANDLE WINAPI CreateServiceA_(SC_HANDLE manager, LPCSTR name, LPCSTR display, DWORD access, DWORD type,
-                                 DWORD start, DWORD errorControl, LPCSTR path, LPCSTR group, LPDWORD tag,
-                                 LPCSTR dependencies, LPCSTR startName, LPCSTR password) {
+SC_HANDLE WINAPI CreateServiceA_(SC_HANDLE manager, LPCSTR name, LPCSTR display, DWORD access, DWORD type, DWORD start,
+                                 DWORD errorControl, LPCSTR path, LPCSTR group, LPDWORD tag, LPCSTR dependencies,
+                                 LPCSTR startName, LPCSTR password) {
   FakeSystem& fake = Fake();
   DWORD error = fake.createError;
   if (!manager) error = ERROR_INVALID_HANDLE;  // as the system checks it
@@ -200,7 +200,8 @@ std::string FakeSystem::NameOf(const void* handle) const {
 void FakeSystem::Release(const char* call, void* handle) {
   const auto it = live.find(handle);
   if (it == live.end()) {
-    faults.push_back(std::string(call) + " of a handle that is not live (" + (handle ? "released twice or never given" : "null") + ")");
+    faults.push_back(std::string(call) + " of a handle that is not live (" +
+                     (handle ? "released twice or never given" : "null") + ")");
     events.push_back(std::string(call) + "(not live)");
     return;
   }

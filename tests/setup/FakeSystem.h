@@ -1,7 +1,6 @@
 // A recording stand-in for the Win32 calls of the setup operations: scripted answers, a transcript of calls.
 #pragma once
 #include <windows.h>
-
 #include <gtest/gtest.h>
 
 #include <map>

@@ -24,31 +24,40 @@ TEST_P(UninstallServiceTest, StopsThenStartsTheEnginesUninstall) {
   fake.stopAccepted = c.stopAccepted;
   form.UninstallService();
   EXPECT_TRUE(SameTranscript(
-      Flatten({Stage("Stopping service", 3000), c.request, Stage(c.shown, 5000), Stage("Uninstalling service", 3000),
+      Flatten({Stage("Stopping service", 3000),
+               c.request,
+               Stage(c.shown, 5000),
+               Stage("Uninstalling service", 3000),
                {"ShellExecuteA(null, \"open\", \"C:\\Halvex Setup\\hxengine.exe\", \"/uninstall /silent\", null, 1)",
                 "Sleep 5000", "Close window"}}),
       fake.events));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Stops, UninstallServiceTest,
-    ::testing::Values(
-        StopCase{"Accepted", true, true,
-                 {"OpenSCManagerA(null, null, 0x1) -> scm#1",
-                  "OpenServiceA(scm#1, \"HalvexBackUp5\", 0xF01FF) -> svc#1",
-                  "ControlService(svc#1, 1, status) -> TRUE", "CloseServiceHandle(svc#1)", "CloseServiceHandle(scm#1)"},
-                 "Service stopped"},
-        StopCase{"Refused", true, false,
-                 {"OpenSCManagerA(null, null, 0x1) -> scm#1",
-                  "OpenServiceA(scm#1, \"HalvexBackUp5\", 0xF01FF) -> svc#1",
-                  "ControlService(svc#1, 1, status) -> FALSE", "CloseServiceHandle(svc#1)",
-                  "CloseServiceHandle(scm#1)"},
-                 "Couldn't stop service"},
-        StopCase{"NotRegistered", false, true,
-                 {"OpenSCManagerA(null, null, 0x1) -> scm#1", "OpenServiceA(scm#1, \"HalvexBackUp5\", 0xF01FF) -> null",
-                  "CloseServiceHandle(scm#1)"},
-                 "Couldn't stop service"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Stops, UninstallServiceTest,
+                         ::testing::Values(StopCase{"Accepted",
+                                                    true,
+                                                    true,
+                                                    {"OpenSCManagerA(null, null, 0x1) -> scm#1",
+                                                     "OpenServiceA(scm#1, \"HalvexBackUp5\", 0xF01FF) -> svc#1",
+                                                     "ControlService(svc#1, 1, status) -> TRUE",
+                                                     "CloseServiceHandle(svc#1)", "CloseServiceHandle(scm#1)"},
+                                                    "Service stopped"},
+                                           StopCase{"Refused",
+                                                    true,
+                                                    false,
+                                                    {"OpenSCManagerA(null, null, 0x1) -> scm#1",
+                                                     "OpenServiceA(scm#1, \"HalvexBackUp5\", 0xF01FF) -> svc#1",
+                                                     "ControlService(svc#1, 1, status) -> FALSE",
+                                                     "CloseServiceHandle(svc#1)", "CloseServiceHandle(scm#1)"},
+                                                    "Couldn't stop service"},
+                                           StopCase{"NotRegistered",
+                                                    false,
+                                                    true,
+                                                    {"OpenSCManagerA(null, null, 0x1) -> scm#1",
+                                                     "OpenServiceA(scm#1, \"HalvexBackUp5\", 0xF01FF) -> null",
+                                                     "CloseServiceHandle(scm#1)"},
+                                                    "Couldn't stop service"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 class ServiceRequestTest : public OperationTest {};
 

@@ -15,12 +15,10 @@ TEST(BoolWords, ReadsTrueOnlyForTrueInAnyLetterCase) {
     const char* word;
     bool expected;
   } cases[] = {
-      {"TRUE", true}, {"true", true},   {"True", true}, {"tRuE", true},   {"TRUE ", false},
-      {" TRUE", false}, {"1", false}, {"yes", false}, {"", false}, {"FALSE", false}, {"TRUEX", false},
+      {"TRUE", true}, {"true", true}, {"True", true}, {"tRuE", true},   {"TRUE ", false}, {" TRUE", false},
+      {"1", false},   {"yes", false}, {"", false},    {"FALSE", false}, {"TRUEX", false},
   };
   for (const auto& c : cases) EXPECT_EQ(WordToBool(c.word), c.expected) << "word \"" << c.word << "\"";
 }
 
-TEST(BoolWords, UpperCasesAsciiLettersOnly) {
-  EXPECT_EQ(AsciiUpper("a-z\xe9\xff"), "A-Z\xe9\xff");
-}
+TEST(BoolWords, UpperCasesAsciiLettersOnly) { EXPECT_EQ(AsciiUpper("a-z\xe9\xff"), "A-Z\xe9\xff"); }

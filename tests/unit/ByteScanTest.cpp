@@ -39,7 +39,8 @@ TEST(ByteScan, FindsWhatAByteByByteReadingFinds) {
   for (int round = 0; round < 4000; ++round) {
     const std::string text = RandomText(random, static_cast<std::size_t>(round % 71));
     for (std::size_t from = 0; from <= text.size(); ++from) {
-      ASSERT_EQ(FindLineEnd(text, from), ReferenceFind(text, from, IsLineEnd)) << "line end from " << from << " in a text of " << text.size();
+      ASSERT_EQ(FindLineEnd(text, from), ReferenceFind(text, from, IsLineEnd))
+          << "line end from " << from << " in a text of " << text.size();
       ASSERT_EQ(FindCommaTextSpecial(text.data(), from, text.size()), ReferenceFind(text, from, IsCommaTextSpecial))
           << "comma-text special from " << from << " in a text of " << text.size();
     }

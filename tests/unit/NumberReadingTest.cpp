@@ -81,12 +81,12 @@ TEST(NumberReading, RealNumbersWithEitherSeparator) {
       {"1e+3", '.', true, 1000},
       {"1e-3", '.', true, 0.001},
       {"1.5E-", '.', true, 1.5},
-      {"2E499", '.', false, 0},      // beyond a double
+      {"2E499", '.', false, 0},  // beyond a double
       {"1E0499", '.', false, 0},
-      {"1E-499", '.', true, 0},      // below the smallest double: the nearest, zero
+      {"1E-499", '.', true, 0},  // below the smallest double: the nearest, zero
       {"0E499", '.', true, 0},
-      {"1E5000", '.', false, 0},     // the exponent reached 500 before its last digit
-      {"1E500", '.', false, 0},      // read whole, but too large
+      {"1E5000", '.', false, 0},               // the exponent reached 500 before its last digit
+      {"1E500", '.', false, 0},                // read whole, but too large
       {"0.1E00000000000003", '.', true, 100},  // leading zeros keep the exponent below 500
       {"1.7976931348623157E308", '.', true, 1.7976931348623157e308},
       {"0.000001e-318", '.', true, 0},
@@ -106,7 +106,8 @@ TEST(NumberReading, RealNumbersWithEitherSeparator) {
   };
   for (const auto& c : cases) {
     double value = 777;
-    EXPECT_EQ(ReadRealNumber(c.text, c.separator, value), c.readable) << "text \"" << c.text << "\" separator " << c.separator;
+    EXPECT_EQ(ReadRealNumber(c.text, c.separator, value), c.readable)
+        << "text \"" << c.text << "\" separator " << c.separator;
     EXPECT_EQ(value, c.readable ? c.value : 777) << "text \"" << c.text << "\" separator " << c.separator;
   }
 }

@@ -5,9 +5,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <random>
 #include <string>
-#include <limits>
 
 #include "NumberText.h"
 
@@ -30,9 +30,9 @@ TEST(NumberText, RealNumbersRoundTo15DigitsAndChooseTheirForm) {
       {1e15, "1E15", "1E15"},
       {-0.0, "0", "0"},
       {0.0, "0", "0"},
-      {0.1 + 0.2, "0.3", "0,3"},             // 0.30000000000000004 loses its noise at 15 digits
-      {9.9999999999999995, "10", "10"},       // rounding carries into a new digit
-      {999999999999999.9, "1E15", "1E15"},    // and across into the scientific form
+      {0.1 + 0.2, "0.3", "0,3"},            // 0.30000000000000004 loses its noise at 15 digits
+      {9.9999999999999995, "10", "10"},     // rounding carries into a new digit
+      {999999999999999.9, "1E15", "1E15"},  // and across into the scientific form
       {0.001, "0.001", "0,001"},
       {0.00123, "0.00123", "0,00123"},
       {1e-300, "1E-300", "1E-300"},
@@ -74,8 +74,10 @@ TEST(NumberText, AgreesWithRoundingThe18DigitTextByHand) {
     if (digits[15] >= '5') {
       int i = 14;
       while (i >= 0 && d15[i] == '9') d15[i--] = '0';
-      if (i < 0) d15.insert(d15.begin(), '1'), d15.pop_back(), ++exponent;
-      else ++d15[i];
+      if (i < 0)
+        d15.insert(d15.begin(), '1'), d15.pop_back(), ++exponent;
+      else
+        ++d15[i];
     }
     while (d15.size() > 1 && d15.back() == '0') d15.pop_back();
     std::string expected = value < 0 ? "-" : "";

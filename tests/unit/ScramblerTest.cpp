@@ -30,7 +30,8 @@ TEST(Scrambler, LayoutIsDigitCountShiftedKeyThenBody) {
   EXPECT_EQ(s[0], '4');
   const std::string key = "1234pw";
   for (std::size_t i = 0; i < key.size(); ++i)
-    EXPECT_EQ(static_cast<unsigned char>(s[1 + i]), static_cast<unsigned char>(key[i] + kScrambleShift)) << "key byte " << i;
+    EXPECT_EQ(static_cast<unsigned char>(s[1 + i]), static_cast<unsigned char>(key[i] + kScrambleShift))
+        << "key byte " << i;
   // The shifted key, not the plain one, is added to the body.
   EXPECT_EQ(static_cast<unsigned char>(s[7]), static_cast<unsigned char>('A' + '1' + kScrambleShift));
   EXPECT_EQ(static_cast<unsigned char>(s[8]), static_cast<unsigned char>('B' + '2' + kScrambleShift));
@@ -89,8 +90,9 @@ TEST(Scrambler, ErrorTextsAndWhenEachComes) {
       {"cut short inside the key", good.substr(0, 8), "Tulip", kIncorrectPasswordError},
   };
   for (const auto& c : cases) {
-    const std::string got = c.scrambled.empty() && c.expected == kEmptyPasswordError ? Scramble("text", c.password)
-                                                                                      : Unscramble(c.scrambled, c.password);
+    const std::string got = c.scrambled.empty() && c.expected == kEmptyPasswordError
+                                ? Scramble("text", c.password)
+                                : Unscramble(c.scrambled, c.password);
     EXPECT_EQ(got, c.expected) << c.what;
   }
 }

@@ -20,8 +20,8 @@ std::string Join(const std::vector<std::string>& fields) {
 
 // A full plain line; the fields can be changed by number (from 1).
 std::vector<std::string> Fields() {
-  return {"name", "two", "1/2/2005", "300", "-1", "TRUE", "true", "weekly", "$10",
-          "9:30 PM", "TRUE", "FALSE", "true", "TRUE", "FALSE", "sixteen", "seventeen"};
+  return {"name",    "two",  "1/2/2005", "300",  "-1",   "TRUE",  "true",    "weekly",   "$10",
+          "9:30 PM", "TRUE", "FALSE",    "true", "TRUE", "FALSE", "sixteen", "seventeen"};
 }
 
 void Parse(const std::string& text, TBackUp3& r) { ParseV3Line(text, r, LocaleValues{}, 2026); }
@@ -53,8 +53,8 @@ TEST(TaskLineV3, CuttingWithTooFewOrTooManySeparators) {
     std::string text1, text16, text17;
   } cases[] = {
       {"one separator: field 2 drops the last character", "a" + kSep + "b", "a", "", ""},
-      {"15 separators, last piece of 8", Join({"1", "2", "", "", "", "", "", "", "", "", "", "", "", "", "", "ABCDEFGH"}),
-       "1", "", "EFGH"},
+      {"15 separators, last piece of 8",
+       Join({"1", "2", "", "", "", "", "", "", "", "", "", "", "", "", "", "ABCDEFGH"}), "1", "", "EFGH"},
       {"20 separators keep the extra ones in field 17",
        Join({"1", "2", "", "", "", "", "", "", "", "", "", "", "", "", "", "16", "a", "b", "c", "d", "e"}), "1", "16",
        "a" + kSep + "b" + kSep + "c" + kSep + "d" + kSep + "e"},

@@ -14,8 +14,8 @@ const char* const kFull =
 
 // The members that the reading of fields 11 to 17 sets, as one comparable text.
 std::string Tail(const TBackUp4& r) {
-  return r.Text11 + "|" + std::to_string(r.DateTime) + "|" + std::to_string(r.Byte13) + "|" +
-         std::to_string(r.Byte14) + "|" + std::to_string(r.Number15) + "|" + r.Text16 + "|" + r.Text17;
+  return r.Text11 + "|" + std::to_string(r.DateTime) + "|" + std::to_string(r.Byte13) + "|" + std::to_string(r.Byte14) +
+         "|" + std::to_string(r.Number15) + "|" + r.Text16 + "|" + r.Text17;
 }
 
 // Reads one line with buffers of its own.

@@ -1,7 +1,6 @@
 // The version 5 line: 28 items in their text forms, the schedule words and the GUID text.
 #include <gtest/gtest.h>
 
-
 #include "CommaText.h"
 #include "GuidText.h"
 #include "Scrambler.h"
@@ -21,8 +20,8 @@ TEST(TaskLineV5, OldScheduleWords) {
   const struct {
     const char* word;
     std::uint8_t kind;
-  } cases[] = {{"ONCE", 0}, {"daily", 1}, {"weekly", 2}, {"Monthly", 3}, {"tImEr", 4},
-               {"Manually", 0}, {"", 0}, {" WEEKLY", 0}, {"daily ", 0}, {"WEEKLYX", 0}};
+  } cases[] = {{"ONCE", 0},     {"daily", 1}, {"weekly", 2},  {"Monthly", 3}, {"tImEr", 4},
+               {"Manually", 0}, {"", 0},      {" WEEKLY", 0}, {"daily ", 0},  {"WEEKLYX", 0}};
   for (const auto& c : cases) EXPECT_EQ(OldScheduleKindFromWord(c.word), c.kind) << "word \"" << c.word << "\"";
 }
 
@@ -55,9 +54,11 @@ TEST(TaskLineV5, EveryFieldInItsTextForm) {
   const auto items = SplitCommaText(line);
   ASSERT_EQ(items.size(), 28u) << line;
   const std::vector<std::string> expected = {
-      "\"C:\\Data\"", "two", "three words", "Manually", "TRUE", "FALSE", "TRUE", "FALSE", "TRUE", "FALSE",
-      "x,y", "38353.5", "255", "0", "4294967295", "", "17", "{00000000-0000-0000-0000-000000000000}", "TRUE", "",
-      "-1", "", "(field 23)", "", "TRUE", "4294967295", "1E-5", "7"};
+      "\"C:\\Data\"", "two",        "three words", "Manually", "TRUE",       "FALSE",
+      "TRUE",         "FALSE",      "TRUE",        "FALSE",    "x,y",        "38353.5",
+      "255",          "0",          "4294967295",  "",         "17",         "{00000000-0000-0000-0000-000000000000}",
+      "TRUE",         "",           "-1",          "",         "(field 23)", "",
+      "TRUE",         "4294967295", "1E-5",        "7"};
   for (std::size_t i = 0; i < 28; ++i) {
     if (i == 22) continue;
     EXPECT_EQ(items[i], expected[i]) << "field " << i + 1 << " of " << line;
@@ -107,7 +108,8 @@ TEST(TaskLineV5, LineBreaksAndNulInTextsAreWrittenAsBlanks) {
   r.Text11 = "two\r\nlines";
   r.Text17 = "x\ny";
   const std::string line = FormatV5Line(r, kDefaultFieldKey, '.');
-  EXPECT_EQ(line.find_first_of(std::string("\r\n\0", 3)), std::string::npos) << "a saved list would break at it: " << line;
+  EXPECT_EQ(line.find_first_of(std::string("\r\n\0", 3)), std::string::npos)
+      << "a saved list would break at it: " << line;
   const auto items = SplitCommaText(line);
   ASSERT_EQ(items.size(), 28u) << line;
   EXPECT_EQ(items[0], "a b");
@@ -119,7 +121,10 @@ TEST(TaskLineV5, Field23UnderShortLongAndEmptyKeys) {
   const std::string longKey(300, 'k'), longText(1000, '"');
   struct Case {
     std::string key, text23;
-  } cases[] = {{std::string(kDefaultFieldKey), "secret"}, {longKey, "secret"}, {std::string(kDefaultFieldKey), longText}, {"", "x"}};
+  } cases[] = {{std::string(kDefaultFieldKey), "secret"},
+               {longKey, "secret"},
+               {std::string(kDefaultFieldKey), longText},
+               {"", "x"}};
   for (const Case& c : cases) {
     TBackUp5 r;
     r.Text23 = c.text23;
@@ -128,7 +133,8 @@ TEST(TaskLineV5, Field23UnderShortLongAndEmptyKeys) {
     if (c.key.empty())
       EXPECT_EQ(items[22], kEmptyPasswordError) << "an empty key gives the scrambler's error text";
     else
-      EXPECT_EQ(Unscramble(items[22], c.key), c.text23) << "key of " << c.key.size() << " bytes, text of " << c.text23.size();
+      EXPECT_EQ(Unscramble(items[22], c.key), c.text23)
+          << "key of " << c.key.size() << " bytes, text of " << c.text23.size();
     EXPECT_EQ(items[27], "0") << "the items after field 23 are in place";
   }
 }

@@ -40,7 +40,8 @@ TEST(TaskList, SplittingInChunksGivesTheSameLinesAsAtOnce) {
     Lines lines;
     LineSplitter splitter;
     auto add = [&](std::string_view line) { lines.emplace_back(line); };
-    for (std::size_t at = 0; at < bytes.size(); at += chunk) splitter.Feed(std::string_view(bytes).substr(at, chunk), add);
+    for (std::size_t at = 0; at < bytes.size(); at += chunk)
+      splitter.Feed(std::string_view(bytes).substr(at, chunk), add);
     splitter.Finish(add);
     EXPECT_EQ(lines, whole) << "chunk size " << chunk;
   }

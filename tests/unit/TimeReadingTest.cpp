@@ -50,8 +50,10 @@ TEST(TimeReading, TimesWithAndWithoutMarkers) {
   for (const auto& c : cases) {
     double value = -1;
     EXPECT_EQ(ReadTime(c.text, locale, value), c.readable) << "text \"" << c.text << "\"";
-    if (c.readable) EXPECT_DOUBLE_EQ(value, c.value) << "text \"" << c.text << "\"";
-    else EXPECT_EQ(value, -1) << "an unreadable time must leave the value alone: \"" << c.text << "\"";
+    if (c.readable)
+      EXPECT_DOUBLE_EQ(value, c.value) << "text \"" << c.text << "\"";
+    else
+      EXPECT_EQ(value, -1) << "an unreadable time must leave the value alone: \"" << c.text << "\"";
   }
 }
 

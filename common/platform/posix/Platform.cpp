@@ -1,12 +1,12 @@
 // The platform services of Platform.h for the portable build.
+#include "Platform.h"
+
 #include <sys/random.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
 #include <stdexcept>
-
-#include "Platform.h"
 
 namespace halvex {
 

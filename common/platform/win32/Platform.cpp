@@ -1,11 +1,11 @@
 // The platform services of Platform.h on Windows.
+#include "Platform.h"
+
 #include <windows.h>
 #include <objbase.h>
 
 #include <cstring>
 #include <stdexcept>
-
-#include "Platform.h"
 
 namespace halvex {
 

@@ -125,8 +125,8 @@ TEST(ConvertAlone, TabWalksTheButtonsInTabOrderAndEnterPressesTheFocusedOne) {
     PressKey(app.Window(), VK_TAB);
     HWND seen = nullptr;
     EXPECT_TRUE(WaitUntil([&] { return (seen = FocusOf(app.Window())) == app.Control(name); }, 5000))
-        << "expected the focus on " << name << " after Tab, it is on " << seen << " (" << app.Control(name)
-        << " is " << name << ")";
+        << "expected the focus on " << name << " after Tab, it is on " << seen << " (" << app.Control(name) << " is "
+        << name << ")";
   }
   PressKey(app.Window(), VK_RETURN);
   EXPECT_EQ(app.AnswerBox().text, "Halvex Backup list converter. Copyright (C) 2026 Halvex Software")

@@ -1,6 +1,5 @@
 // "/CLOSEALL" against stand-in interface and engine windows in processes of their own.
 #include <windows.h>
-
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -35,9 +34,9 @@ TEST(CloseAllTest, LegacysetupClosesTheInterfaceFirstAndTheEngineAfterItsPause) 
   EXPECT_EQ(0u, run.exitCode.value_or(999)) << "exit code of legacysetup /CLOSEALL";
   // The interface goes when its stage begins, the engine only once the interface's pause is over.
   EXPECT_NEAR(5000, uiGone, 1000) << "the interface should close about 5000 ms after the window appeared"
-                                 << " (-1: it never closed)";
+                                  << " (-1: it never closed)";
   EXPECT_NEAR(13000, engineGone, 1000) << "the engine should close about 13000 ms after the window appeared"
-                                      << " (-1: it never closed)";
+                                       << " (-1: it never closed)";
   EXPECT_EQ(0u, ui.WaitForExit(1000).value_or(999)) << "the interface did not end through WM_CLOSE";
   EXPECT_EQ(0u, engine.WaitForExit(1000).value_or(999)) << "the engine did not end through WM_CLOSE";
 }

@@ -1,6 +1,6 @@
 // Runs without a known switch: the window as it looks, shown for the start delay, then closed, exit 0.
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 
 #include <future>
 

@@ -58,8 +58,8 @@ bool RegisterEngineDirectly(const std::string& enginePath) {
   if (!manager.Get()) return false;
   const std::string path = "\"" + enginePath + "\"";
   Sc service(CreateServiceA(manager.Get(), kEngineService, "Halvex Backup Service 5", SERVICE_ALL_ACCESS,
-                            SERVICE_WIN32_OWN_PROCESS, SERVICE_DEMAND_START, SERVICE_ERROR_NORMAL, path.c_str(), nullptr,
-                            nullptr, nullptr, nullptr, nullptr));
+                            SERVICE_WIN32_OWN_PROCESS, SERVICE_DEMAND_START, SERVICE_ERROR_NORMAL, path.c_str(),
+                            nullptr, nullptr, nullptr, nullptr, nullptr));
   return service.Get() != nullptr;
 }
 

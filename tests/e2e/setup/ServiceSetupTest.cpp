@@ -1,6 +1,5 @@
 // svcsetup "/ISRV" and "/USRV" against the real service control manager, with the stand-in engine.
 #include <windows.h>
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -39,7 +38,8 @@ class ServiceSetupTest : public ::testing::Test {
     EXPECT_EQ(static_cast<DWORD>(SERVICE_ERROR_NORMAL), seen.errorControl) << "error control";
     EXPECT_EQ(startName, seen.startName) << "service account";
     EXPECT_TRUE(WaitForEngineState(SERVICE_RUNNING, 3000))
-        << "the service is not running (state " << QueryEngineService().state << "); engine log:\n" << EngineLog();
+        << "the service is not running (state " << QueryEngineService().state << "); engine log:\n"
+        << EngineLog();
   }
 
   SetupFolder folder;
@@ -53,19 +53,22 @@ std::string CurrentUser() {
 
 TEST_F(ServiceSetupTest, InstallsForTheSystemAccountThenUninstalls) {
   const SetupRunResult install = RunSetup(folder.svcsetup, "/ISRV", kRunTimeoutMs);
-  EXPECT_TRUE(StagesMatch({Waiting(), {"Installing service", 3000}, {"Service installed", 5000},
-                           {"Starting service", 3000}, {"Service started", 3000}},
+  EXPECT_TRUE(StagesMatch({Waiting(),
+                           {"Installing service", 3000},
+                           {"Service installed", 5000},
+                           {"Starting service", 3000},
+                           {"Service started", 3000}},
                           install));
   EXPECT_EQ(0u, install.exitCode.value_or(999)) << "exit code of svcsetup /ISRV";
   ExpectRegisteredAndRunning("LocalSystem");
 
   const SetupRunResult remove = RunSetup(folder.svcsetup, "/USRV", kRunTimeoutMs);
-  EXPECT_TRUE(StagesMatch({Waiting(), {"Stopping service", 3000}, {"Service stopped", 5000},
-                           {"Uninstalling service", 8000}},
-                          remove));
+  EXPECT_TRUE(StagesMatch(
+      {Waiting(), {"Stopping service", 3000}, {"Service stopped", 5000}, {"Uninstalling service", 8000}}, remove));
   EXPECT_EQ(0u, remove.exitCode.value_or(999)) << "exit code of svcsetup /USRV";
   EXPECT_TRUE(WaitUntil([] { return !QueryEngineService().registered; }, 3000))
-      << "the engine's uninstall did not remove the registration; engine log:\n" << EngineLog();
+      << "the engine's uninstall did not remove the registration; engine log:\n"
+      << EngineLog();
 }
 
 TEST_F(ServiceSetupTest, InstallsForTheCurrentUserAndKeepsThePasswordOutOfSight) {
@@ -74,8 +77,11 @@ TEST_F(ServiceSetupTest, InstallsForTheCurrentUserAndKeepsThePasswordOutOfSight)
   const std::string password = "Pass word 7x!";
   const SetupRunResult install = RunSetup(folder.svcsetup, "/ISRV " + user + " \"" + password + "\"", kRunTimeoutMs);
   // The grant succeeds silently, so its stage text stays for its own pause and the one after it.
-  EXPECT_TRUE(StagesMatch({Waiting(), {"Installing service", 3000}, {"Service installed", 5000},
-                           {"Giving logon privileges to the user", 6000}, {"Starting service", 3000},
+  EXPECT_TRUE(StagesMatch({Waiting(),
+                           {"Installing service", 3000},
+                           {"Service installed", 5000},
+                           {"Giving logon privileges to the user", 6000},
+                           {"Starting service", 3000},
                            {"Service started", 3000}},
                           install));
   EXPECT_EQ(0u, install.exitCode.value_or(999));
@@ -89,9 +95,13 @@ TEST_F(ServiceSetupTest, InstallsForTheCurrentUserAndKeepsThePasswordOutOfSight)
 
 TEST_F(ServiceSetupTest, UnknownAccountShowsTheGrantErrorAndStillStarts) {
   const SetupRunResult install = RunSetup(folder.svcsetup, "/ISRV nosuchuser_hx5 pw", kRunTimeoutMs);
-  EXPECT_TRUE(StagesMatch({Waiting(), {"Installing service", 3000}, {"Service installed", 5000},
-                           {"Giving logon privileges to the user", 3000}, {"Error while giving privileges", 6000},
-                           {"Starting service", 3000}, {"Service started", 3000}},
+  EXPECT_TRUE(StagesMatch({Waiting(),
+                           {"Installing service", 3000},
+                           {"Service installed", 5000},
+                           {"Giving logon privileges to the user", 3000},
+                           {"Error while giving privileges", 6000},
+                           {"Starting service", 3000},
+                           {"Service started", 3000}},
                           install));
   EXPECT_EQ(0u, install.exitCode.value_or(999));
   // Wine registers any account and runs the service as the Unix user whatever it says.

@@ -1,7 +1,7 @@
 // Runs one setup program from outside and records what its status panel showed, and for how long.
 #pragma once
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 
 #include <functional>
 #include <optional>

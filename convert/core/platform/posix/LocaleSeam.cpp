@@ -1,7 +1,7 @@
 // The core's locale seam for the portable build: built-in defaults, the C clock, ASCII case.
-#include <ctime>
-
 #include "LocaleSeam.h"
+
+#include <ctime>
 
 namespace halvex {
 

@@ -2,12 +2,13 @@
 // the destination, which is a single rename (ReplaceFile is not atomic under every Windows API
 // implementation and can leave a stray file behind). Until it is complete the temporary file is
 // marked for deletion, so the system removes it however the process ends.
+#include "FileIo.h"
+
 #include <windows.h>
 
 #include <vector>
 
 #include "ConvertError.h"
-#include "FileIo.h"
 #include "win32/ScopedHandle.h"
 #include "win32/SystemErrorText.h"
 
@@ -98,8 +99,8 @@ struct AtomicFileWriter::Impl {
   std::string temporary;
   win32::FileHandle owned;             // the temporary file, until it is closed to be renamed
   HANDLE file = INVALID_HANDLE_VALUE;  // where the bytes go: the temporary file or standard output
-  bool direct = false;         // standard output, written straight into and not closed
-  bool markedDeleted = false;  // the temporary file goes when its handle closes
+  bool direct = false;                 // standard output, written straight into and not closed
+  bool markedDeleted = false;          // the temporary file goes when its handle closes
   bool committed = false;
 };
 

@@ -1,11 +1,12 @@
 // The core's locale seam on Windows: GetLocaleInfoA of the thread's locale, the local clock,
 // CompareStringA for letter case, and the OLE Automation date parser.
+#include "LocaleSeam.h"
+
 #include <windows.h>
 #include <oleauto.h>
 
 #include <string>
 
-#include "LocaleSeam.h"
 #include "win32/SystemErrorText.h"
 
 namespace halvex {
