@@ -85,16 +85,12 @@ int ConvertOne(const std::string& source, const std::string& destination, const 
     return kExitConverted;
   } catch (const ConvertError& e) {
     switch (e.Kind()) {
-      case ConvertErrorKind::kLine:
-        Report(source, "line " + std::to_string(e.LineNumber()) + ": " + e.what());
-        break;
+      case ConvertErrorKind::kLine: Report(source, "line " + std::to_string(e.LineNumber()) + ": " + e.what()); break;
       // The message names no file: a full disk, say.
       case ConvertErrorKind::kWrite:
         Report(source, std::string(e.what()) + " while writing \"" + destination + "\"");
         break;
-      default:
-        Report(source, e.what());
-        break;
+      default: Report(source, e.what()); break;
     }
     return kExitFailed;
   }
@@ -170,16 +166,10 @@ int Run(const std::vector<std::string>& args) {
     }
   }
   switch (options.mode) {
-    case LstconvMode::kHelp:
-      std::fputs(LstconvHelpText(), stdout);
-      return kExitConverted;
-    case LstconvMode::kVersion:
-      std::puts("lstconv " HALVEX_VERSION_TEXT " (Halvex Backup 5)");
-      return kExitConverted;
-    case LstconvMode::kDetect:
-      return Detect(options);
-    case LstconvMode::kConvertOne:
-      return ConvertOne(options.files[0], options.files[1], options, year, *events);
+    case LstconvMode::kHelp: std::fputs(LstconvHelpText(), stdout); return kExitConverted;
+    case LstconvMode::kVersion: std::puts("lstconv " HALVEX_VERSION_TEXT " (Halvex Backup 5)"); return kExitConverted;
+    case LstconvMode::kDetect: return Detect(options);
+    case LstconvMode::kConvertOne: return ConvertOne(options.files[0], options.files[1], options, year, *events);
     case LstconvMode::kConvertMany: {
       // Two sources of the same name would land on one destination: the second must not replace
       // what the first has just written.

@@ -17,15 +17,11 @@ enum class DateOrder { kMonthDayYear, kDayMonthYear, kYearMonthDay };
 DateOrder OrderOf(std::string_view shortDateFormat) {
   for (char c : shortDateFormat) {
     switch (c | 0x20) {
-      case 'd':
-        return DateOrder::kDayMonthYear;
+      case 'd': return DateOrder::kDayMonthYear;
       case 'y':
-      case 'e':
-        return DateOrder::kYearMonthDay;
-      case 'm':
-        return DateOrder::kMonthDayYear;
-      default:
-        break;
+      case 'e': return DateOrder::kYearMonthDay;
+      case 'm': return DateOrder::kMonthDayYear;
+      default: break;
     }
   }
   return DateOrder::kMonthDayYear;
@@ -64,15 +60,9 @@ bool ReadShortDate(std::string_view text, const LocaleValues& locale, int curren
   if (scan.Char(locale.dateSeparator) && scan.Number(n3, &digits3)) {
     std::size_t yearDigits = digits3;
     switch (order) {
-      case DateOrder::kMonthDayYear:
-        year = static_cast<int>(n3), month = n1, day = n2;
-        break;
-      case DateOrder::kDayMonthYear:
-        year = static_cast<int>(n3), month = n2, day = n1;
-        break;
-      case DateOrder::kYearMonthDay:
-        year = static_cast<int>(n1), month = n2, day = n3, yearDigits = digits1;
-        break;
+      case DateOrder::kMonthDayYear: year = static_cast<int>(n3), month = n1, day = n2; break;
+      case DateOrder::kDayMonthYear: year = static_cast<int>(n3), month = n2, day = n1; break;
+      case DateOrder::kYearMonthDay: year = static_cast<int>(n1), month = n2, day = n3, yearDigits = digits1; break;
     }
     if (yearDigits <= 2) {
       const int centuryBase = currentYear - 50;
@@ -105,14 +95,10 @@ double ReadDate(std::string_view text, const LocaleValues& locale, int currentYe
   double value = 0;
   long code = 0;
   switch (SystemParseDate(text, value, code)) {
-    case SystemDateOutcome::kDate:
-      return value;
-    case SystemDateOutcome::kTypeMismatch:
-      return ReadDateByOwnRules(text, locale, currentYear);
-    case SystemDateOutcome::kOverflow:
-      throw ConvertError(std::string(kDateOverflowError));
-    case SystemDateOutcome::kOtherFailure:
-      break;
+    case SystemDateOutcome::kDate: return value;
+    case SystemDateOutcome::kTypeMismatch: return ReadDateByOwnRules(text, locale, currentYear);
+    case SystemDateOutcome::kOverflow: throw ConvertError(std::string(kDateOverflowError));
+    case SystemDateOutcome::kOtherFailure: break;
   }
   throw ConvertError(SystemDateErrorText(code));
 }

@@ -16,14 +16,10 @@ enum class ListVersion : std::uint8_t {
 // "3.x", "4.x", "5.x" or "unknown".
 constexpr const char* ListVersionName(ListVersion version) {
   switch (version) {
-    case ListVersion::kV3:
-      return "3.x";
-    case ListVersion::kV4:
-      return "4.x";
-    case ListVersion::kV5:
-      return "5.x";
-    case ListVersion::kUnknown:
-      break;
+    case ListVersion::kV3: return "3.x";
+    case ListVersion::kV4: return "4.x";
+    case ListVersion::kV5: return "5.x";
+    case ListVersion::kUnknown: break;
   }
   return "unknown";
 }
@@ -35,12 +31,9 @@ inline constexpr std::string_view kUnknownFormatMessage = "Unknown file format. 
 constexpr std::string_view RefusalMessage(ListVersion version) {
   switch (version) {
     case ListVersion::kV3:
-    case ListVersion::kV4:
-      return {};
-    case ListVersion::kV5:
-      return kNothingToDoMessage;
-    case ListVersion::kUnknown:
-      break;
+    case ListVersion::kV4: return {};
+    case ListVersion::kV5: return kNothingToDoMessage;
+    case ListVersion::kUnknown: break;
   }
   return kUnknownFormatMessage;
 }

@@ -5,20 +5,13 @@ namespace halvex {
 
 std::string_view ReadEventName(ReadEvent event) {
   switch (event) {
-    case ReadEvent::kNotUnscrambled:
-      return "not-unscrambled";
-    case ReadEvent::kDefault:
-      return "default";
-    case ReadEvent::kCarriedOver:
-      return "carried-over";
-    case ReadEvent::kStoppedEarly:
-      return "stopped-early";
-    case ReadEvent::kRepeated:
-      return "repeated";
-    case ReadEvent::kCutAtNul:
-      return "cut-at-nul";
-    case ReadEvent::kBlanked:
-      return "blanked";
+    case ReadEvent::kNotUnscrambled: return "not-unscrambled";
+    case ReadEvent::kDefault: return "default";
+    case ReadEvent::kCarriedOver: return "carried-over";
+    case ReadEvent::kStoppedEarly: return "stopped-early";
+    case ReadEvent::kRepeated: return "repeated";
+    case ReadEvent::kCutAtNul: return "cut-at-nul";
+    case ReadEvent::kBlanked: return "blanked";
   }
   return "unknown";
 }

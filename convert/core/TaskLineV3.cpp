@@ -59,37 +59,23 @@ void ParseV3Line(std::string_view text, TBackUp3& r, const LocaleValues& locale,
   for (int field = 1; field <= 16; ++field) {
     const std::string_view value = CutField(rest);
     switch (field) {
-      case 1:
-        r.Text1.assign(value);
-        break;
-      case 2:
-        r.Text2.assign(value);
-        break;
+      case 1: r.Text1.assign(value); break;
+      case 2: r.Text2.assign(value); break;
       case 3:
         if (!value.empty())
           r.Date3 = ReadDate(value, locale, currentYear);
         else
           kept(field);
         break;
-      case 4:
-        number(field, value, r.Number4, kDefaultSmallNumber);
-        break;
-      case 5:
-        number(field, value, r.Number5, kDefaultSmallNumber);
-        break;
-      case 6:
-        r.Flag6 = flag(field, value);
-        break;
-      case 7:
-        r.Flag7 = flag(field, value);
-        break;
+      case 4: number(field, value, r.Number4, kDefaultSmallNumber); break;
+      case 5: number(field, value, r.Number5, kDefaultSmallNumber); break;
+      case 6: r.Flag6 = flag(field, value); break;
+      case 7: r.Flag7 = flag(field, value); break;
       case 8:
         r.ScheduleKind = V3KindFromWord(value);
         if (r.ScheduleKind == 0 && report) ReportUnknownWord(report, field, value, "ONCE");
         break;
-      case 9:
-        number(field, value, r.Number9, kDefaultNumber9);
-        break;
+      case 9: number(field, value, r.Number9, kDefaultNumber9); break;
       case 10:
         if (value.empty()) {
           kept(field);
@@ -98,24 +84,12 @@ void ParseV3Line(std::string_view text, TBackUp3& r, const LocaleValues& locale,
           if (report) report(ReadEvent::kDefault, field, value);
         }
         break;
-      case 11:
-        r.Flag11 = flag(field, value);
-        break;
-      case 12:
-        r.Flag12 = flag(field, value);
-        break;
-      case 13:
-        r.Flag13 = flag(field, value);
-        break;
-      case 14:
-        r.Flag14 = flag(field, value);
-        break;
-      case 15:
-        r.Flag15 = flag(field, value);
-        break;
-      case 16:
-        r.Text16.assign(value);
-        break;
+      case 11: r.Flag11 = flag(field, value); break;
+      case 12: r.Flag12 = flag(field, value); break;
+      case 13: r.Flag13 = flag(field, value); break;
+      case 14: r.Flag14 = flag(field, value); break;
+      case 15: r.Flag15 = flag(field, value); break;
+      case 16: r.Text16.assign(value); break;
     }
   }
   r.Text17.assign(rest);

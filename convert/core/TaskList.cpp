@@ -31,12 +31,9 @@ ListVersion DetectFirstLineVersion(std::string_view firstLine, std::string_view 
   const std::string plain = Unscramble(firstLine, listKey);
   if (!plain.empty() && !IsUnscrambleError(plain)) return ListVersion::kV3;
   switch (SplitCommaText(firstLine).size()) {
-    case 17:
-      return ListVersion::kV4;
-    case 28:
-      return ListVersion::kV5;
-    default:
-      return ListVersion::kUnknown;
+    case 17: return ListVersion::kV4;
+    case 28: return ListVersion::kV5;
+    default: return ListVersion::kUnknown;
   }
 }
 

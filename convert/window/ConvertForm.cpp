@@ -100,18 +100,10 @@ LRESULT TConvertForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
 
 void TConvertForm::OnCommand(int id) {
   switch (id) {
-    case kIdFrom:
-      Guarded([&] { b_FromClick(); });
-      break;
-    case kIdSave:
-      Guarded([&] { b_SaveClick(); });
-      break;
-    case kIdGo:
-      Guarded([&] { b_GoClick(); });
-      break;
-    case kIdAbout:
-      Guarded([&] { b_AboutClick(); });
-      break;
+    case kIdFrom: Guarded([&] { b_FromClick(); }); break;
+    case kIdSave: Guarded([&] { b_SaveClick(); }); break;
+    case kIdGo: Guarded([&] { b_GoClick(); }); break;
+    case kIdAbout: Guarded([&] { b_AboutClick(); }); break;
     case IDOK:
       // Enter presses the focused button, as the keyboard user expects of a button.
       if (HWND focus = GetFocus(); focus && GetParent(focus) == Handle() && focus != ProgressBar)

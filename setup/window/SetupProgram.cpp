@@ -30,9 +30,7 @@ class FormWindow {
       case WM_TIMER:
         if (wParam == form_.Timer) form_.TimerTimer();  // routes its own errors to the panel
         return 0;
-      case WM_DESTROY:
-        PostQuitMessage(0);
-        return 0;
+      case WM_DESTROY: PostQuitMessage(0); return 0;
     }
     return DefWindowProcA(form_.Handle, message, wParam, lParam);
   }

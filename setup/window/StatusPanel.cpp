@@ -45,9 +45,7 @@ void Paint(HWND window) {
 LRESULT CALLBACK PanelProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   return win32::GuardMessage(window, message, wParam, lParam, [&]() -> LRESULT {
     switch (message) {
-      case WM_PAINT:
-        Paint(window);
-        return 0;
+      case WM_PAINT: Paint(window); return 0;
       case WM_SETTEXT: {
         const LRESULT result = DefWindowProcA(window, message, wParam, lParam);
         InvalidateRect(window, nullptr, TRUE);
@@ -57,10 +55,8 @@ LRESULT CALLBACK PanelProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
         SetWindowLongPtrA(window, 0, static_cast<LONG_PTR>(wParam));
         if (LOWORD(lParam)) InvalidateRect(window, nullptr, TRUE);
         return 0;
-      case WM_GETFONT:
-        return GetWindowLongPtrA(window, 0);
-      case WM_ERASEBKGND:
-        return 1;  // WM_PAINT fills the whole panel
+      case WM_GETFONT: return GetWindowLongPtrA(window, 0);
+      case WM_ERASEBKGND: return 1;  // WM_PAINT fills the whole panel
     }
     return DefWindowProcA(window, message, wParam, lParam);
   });

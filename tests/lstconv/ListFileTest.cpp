@@ -46,15 +46,11 @@ std::vector<std::string> MixedV4Lines(int count) {
   for (int i = 0; i < count; ++i) {
     const std::string n = std::to_string(i);
     switch (i % 50) {
-      case 7:
-        lines.push_back("D:\\Short " + n + ",b,c,daily,TRUE");
-        break;
+      case 7: lines.push_back("D:\\Short " + n + ",b,c,daily,TRUE"); break;
       case 19:
         lines.push_back("E:\\Stops " + n + ",b,c,timer,TRUE,TRUE,TRUE,TRUE,TRUE,TRUE,*.txt,not a number,1,2,3,x,y");
         break;
-      case 33:
-        lines.push_back("");
-        break;
+      case 33: lines.push_back(""); break;
       default:
         lines.push_back("C:\\Data\\F" + n + ",\"job, " + n + "\",D:\\T,weekly,TRUE,FALSE,true,FALSE,TRUE,FALSE,*.doc," +
                         std::to_string(38000 + i) + ".5," + std::to_string(i % 300) + ",$FF," + n +

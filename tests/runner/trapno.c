@@ -46,18 +46,12 @@ static int IsFaultSignal(int sig) {
 static int TrapNumber(int sig, const siginfo_t* info) {
   const int code = info ? info->si_code : 0;
   switch (sig) {
-    case SIGSEGV:
-      return code == SEGV_MAPERR || code == SEGV_ACCERR ? kTrapPageFault : kTrapProtection;
-    case SIGBUS:
-      return kTrapAlignment;
-    case SIGILL:
-      return kTrapInvalidOpcode;
-    case SIGFPE:
-      return code == FPE_INTDIV ? kTrapDivide : code == FPE_INTOVF ? kTrapOverflow : kTrapFpu;
-    case SIGTRAP:
-      return code == TRAP_TRACE || code == TRAP_HWBKPT ? kTrapSingleStep : kTrapBreakpoint;
-    default:
-      return kTrapProtection;
+    case SIGSEGV: return code == SEGV_MAPERR || code == SEGV_ACCERR ? kTrapPageFault : kTrapProtection;
+    case SIGBUS: return kTrapAlignment;
+    case SIGILL: return kTrapInvalidOpcode;
+    case SIGFPE: return code == FPE_INTDIV ? kTrapDivide : code == FPE_INTOVF ? kTrapOverflow : kTrapFpu;
+    case SIGTRAP: return code == TRAP_TRACE || code == TRAP_HWBKPT ? kTrapSingleStep : kTrapBreakpoint;
+    default: return kTrapProtection;
   }
 }
 
