@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 #include "ChildProcess.h"
+#include "win32/ScopedHandle.h"
 #else
 #include <fcntl.h>
 #include <signal.h>
@@ -65,10 +66,10 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
 #ifdef _WIN32
   std::string commandLine = Quote(program);
   for (const auto& arg : args) (commandLine += ' ') += Quote(arg);
-  HANDLE out = OpenForChild(outPath), err = OpenForChild(errPath);
+  const win32::FileHandle out(OpenForChild(outPath)), err(OpenForChild(errPath));
   std::string notStarted;
   try {
-    ChildProcess child = ChildProcess::Start(commandLine, {}, out, err);
+    ChildProcess child = ChildProcess::Start(commandLine, {}, out.Get(), err.Get());
     if (const auto code = child.WaitForExit(static_cast<int>(timeout.count()))) {
       result.exitCode = static_cast<int>(*code);
     } else {
@@ -78,8 +79,6 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
   } catch (const std::runtime_error& e) {
     notStarted = std::string("[the test ") + e.what() + "]\n";
   }
-  CloseHandle(out);
-  CloseHandle(err);
 #else
   const pid_t child = fork();
   if (child == 0) {

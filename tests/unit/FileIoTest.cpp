@@ -10,6 +10,8 @@
 #include <windows.h>
 // after windows.h
 #include <sddl.h>
+
+#include "win32/ScopedHandle.h"
 #else
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -116,12 +118,12 @@ TEST_F(FileIoTest, AReplacedFileKeepsItsModeOwnerAndAttributes) {
 #ifdef _WIN32
   // Hidden, and a protected DACL that lets in only this user and the system, unlike a new file.
   ASSERT_TRUE(SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_HIDDEN));
-  HANDLE token = nullptr;
-  ASSERT_TRUE(OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token));
+  HANDLE opened = nullptr;
+  ASSERT_TRUE(OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &opened));
+  const win32::ScopedHandle<HANDLE, &CloseHandle> token(opened);
   alignas(TOKEN_USER) char user[256];
   DWORD size = 0;
-  const bool known = GetTokenInformation(token, TokenUser, user, sizeof user, &size);
-  CloseHandle(token);
+  const bool known = GetTokenInformation(token.Get(), TokenUser, user, sizeof user, &size);
   char* sid = nullptr;
   ASSERT_TRUE(known && ConvertSidToStringSidA(reinterpret_cast<TOKEN_USER*>(user)->User.Sid, &sid));
   const std::string sddl = std::string("D:P(A;;FA;;;SY)(A;;FA;;;") + sid + ")";

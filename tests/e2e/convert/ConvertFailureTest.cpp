@@ -14,6 +14,7 @@
 #include "FolderListing.h"
 #include "Paths.h"
 #include "TaskLines.h"
+#include "win32/ScopedHandle.h"
 #include "win32/SystemErrorText.h"
 
 namespace halvex::e2e {
@@ -132,11 +133,12 @@ TEST(ConvertFailure, ADestinationThatCannotBeWrittenStaysAsItWas) {
 
   {
     // Another program holds the destination open, as an editor or a backup run might.
-    HANDLE holder = CreateFileA(locked.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    ASSERT_NE(holder, INVALID_HANDLE_VALUE) << "could not hold " << locked << " open";
+    win32::FileHandle holder(
+        CreateFileA(locked.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+    ASSERT_TRUE(holder) << "could not hold " << locked << " open";
     app.Press("b_Go");
     const MessageBoxSeen box = app.AnswerBox();
-    CloseHandle(holder);
+    holder.Reset();
     EXPECT_EQ(box.text, "Cannot create file \"" + locked + "\". " + win32::SystemErrorText(ERROR_ACCESS_DENIED) + ".");
     EXPECT_TRUE(box.hasIcon) << "the error box shows the stop icon";
   }

@@ -8,6 +8,7 @@
 #include "Paths.h"
 #include "TextWidth.h"
 #include "VersionResource.h"
+#include "win32/GdiScopes.h"
 
 namespace halvex::e2e {
 namespace {
@@ -190,9 +191,7 @@ TEST(ConvertAlone, PaintsTheClientAreaInTheButtonFaceColour) {
   // A spot of client area that no control covers, read back from the screen.
   POINT spot{383, 175};
   ClientToScreen(window, &spot);
-  HDC screen = GetDC(nullptr);
-  const COLORREF seen = GetPixel(screen, spot.x, spot.y);
-  ReleaseDC(nullptr, screen);
+  const COLORREF seen = GetPixel(win32::WindowDc(nullptr).Get(), spot.x, spot.y);
   EXPECT_EQ(seen, GetSysColor(COLOR_BTNFACE)) << "the window should be painted in the button-face colour";
   app.Close();
 }
