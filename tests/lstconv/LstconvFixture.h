@@ -1,0 +1,64 @@
+// The fixture of the lstconv end-to-end tests: a scratch folder per test, lstconv run as a child
+// program in it, and the checks of the lists it converts.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ConvertedList.h"
+#include "FileIo.h"
+#include "FolderListing.h"
+#include "HostPath.h"
+#include "RunProgram.h"
+#include "Settings.h"
+
+namespace halvex::test {
+
+using Items = std::vector<std::string>;
+
+class Lstconv : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    dir_ = HostPath(LSTCONV_SCRATCH) + "/" + test->name();
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_ + "/run");
+  }
+
+  ProgramResult Run(const std::vector<std::string>& args) { return RunProgram(HostPath(LSTCONV_EXE), args, dir_ + "/run"); }
+  std::string Path(const std::string& name) const { return dir_ + "/" + name; }
+  static std::string Fixture(const std::string& name) { return HostPath(HALVEX_FIXTURES) + "/" + name; }
+
+  void Write(const std::string& name, const std::string& bytes) {
+    std::ofstream(Path(name), std::ios::binary) << bytes;
+  }
+  // The files in the scratch folder, to see that no temporary file stayed behind.
+  std::set<std::string> Files() const {
+    const auto names = FileNamesIn(dir_);
+    return {names.begin(), names.end()};
+  }
+
+  std::string dir_;
+};
+
+// The items of every line of a converted list, checked as every converted list is.
+inline std::vector<Items> ConvertedLines(const std::string& path, std::string_view fieldKey = kDefaultFieldKey) {
+  ConvertedList list = ReadConvertedList(ReadWholeFile(path), fieldKey);
+  EXPECT_EQ(list.faults, "") << path;
+  return std::move(list.lines);
+}
+
+// Fields 1 to 17 of each expected line.
+inline void ExpectFirst17(const std::vector<Items>& lines, const std::vector<Items>& expected) {
+  ASSERT_EQ(lines.size(), expected.size());
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    for (std::size_t f = 0; f < 17; ++f)
+      EXPECT_EQ(lines[i][f], expected[i][f]) << "line " << i + 1 << ", field " << f + 1;
+}
+
+}  // namespace halvex::test
