@@ -30,7 +30,9 @@ class Lstconv : public ::testing::Test {
     std::filesystem::create_directories(dir_ + "/run");
   }
 
-  ProgramResult Run(const std::vector<std::string>& args) { return RunProgram(HostPath(LSTCONV_EXE), args, dir_ + "/run"); }
+  ProgramResult Run(const std::vector<std::string>& args) {
+    return RunProgram(HostPath(LSTCONV_EXE), args, dir_ + "/run");
+  }
   std::string Path(const std::string& name) const { return dir_ + "/" + name; }
   static std::string Fixture(const std::string& name) { return HostPath(HALVEX_FIXTURES) + "/" + name; }
 

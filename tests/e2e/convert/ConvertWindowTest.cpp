@@ -79,15 +79,21 @@ TEST(ConvertWindow, AboutShowsTheConverterAndItsMakerInAPlainBox) {
   app.Close();
 }
 
+// The program's entry on the task bar, once its window has settled; null unless there is exactly one.
+HWND TheOneEntry(ConvertApp& app) {
+  Settle(app.Window());
+  const std::vector<HWND> entries = TaskBarWindows(app.ProcessId());
+  EXPECT_EQ(entries.size(), 1u) << "the program should have exactly one task-bar entry";
+  return entries.size() == 1 ? entries[0] : nullptr;
+}
+
 // The program's one entry on the task bar and in Alt+Tab carries the application title, and its
 // Minimize, Restore and Close act on the window.
 TEST(ConvertWindow, TheProgramIsListedUnderTheApplicationTitle) {
   ConvertApp app = ConvertApp::Launch(FreshFolder("task bar"));
   HWND window = app.Window();
-  Settle(window);
-  const std::vector<HWND> entries = TaskBarWindows(app.ProcessId());
-  ASSERT_EQ(entries.size(), 1u) << "the program should have exactly one task-bar entry";
-  HWND entry = entries[0];
+  HWND entry = TheOneEntry(app);
+  ASSERT_TRUE(entry);
   EXPECT_EQ(StoredTextOf(entry), "Halvex Convert") << "the text of the program's task-bar entry";
   EXPECT_EQ(StoredTextOf(window), "Convert utility") << "the window keeps its own caption";
 
@@ -148,7 +154,8 @@ class ForegroundHolder {
     SetForegroundWindow(window_);
     return WaitFor([&] { return GetForegroundWindow() == window_; });
   }
-  // Polls, handling the messages that a change of the foreground sends to this thread.
+  // Polls, handling the messages that a change of the foreground sends to this thread. Generous: on
+  // a machine busy with two other builds the activation once took over 5 s.
   template <class Condition>
   static bool WaitFor(Condition&& condition) {
     return WaitUntil(
@@ -157,7 +164,7 @@ class ForegroundHolder {
           while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
           return condition();
         },
-        5000);
+        15000);
   }
 
  private:
@@ -167,12 +174,11 @@ class ForegroundHolder {
 TEST(ConvertAlone, ChoosingTheProgramsEntryBringsUpTheWindow) {
   ConvertApp app = ConvertApp::Launch(FreshFolder("entry activation"));
   HWND window = app.Window();
-  Settle(window);
-  const std::vector<HWND> entries = TaskBarWindows(app.ProcessId());
-  ASSERT_EQ(entries.size(), 1u) << "the program should have exactly one task-bar entry";
+  HWND entry = TheOneEntry(app);
+  ASSERT_TRUE(entry);
   ForegroundHolder holder;
   ASSERT_TRUE(holder.Take()) << "the test could not take the foreground";
-  SetForegroundWindow(entries[0]);
+  SetForegroundWindow(entry);
   EXPECT_TRUE(holder.WaitFor([&] { return GetForegroundWindow() == window; }))
       << "choosing the entry should activate the window, not the entry's own empty window";
 
