@@ -75,7 +75,4 @@ std::string ReadWholeFile(const std::string& path);
 // Replaces `destination` with `bytes` in one transaction.
 void WriteFileAtomically(const std::string& destination, std::string_view bytes);
 
-// The system's text for an error code, with trailing blanks, line breaks and full stops removed.
-std::string SystemErrorText(int code);
-
 }  // namespace halvex

@@ -38,7 +38,7 @@ std::string FullPath(const std::string& path) {
 }
 
 [[noreturn]] void Fail(ConvertErrorKind kind, const char* what, const std::string& path, int code) {
-  Fail(kind, what, path, SystemErrorText(code));
+  Fail(kind, what, path, ErrnoText(code));
 }
 
 std::string FolderOf(const std::string& path) {
@@ -132,8 +132,6 @@ std::string TemporaryName(const std::string& folder, unsigned attempt) {
 }
 
 }  // namespace
-
-std::string SystemErrorText(int code) { return ErrnoText(code); }
 
 void RemovePendingTemporaryFile() noexcept {
   if (pendingState.load() == 2) unlink(pendingPath);

@@ -22,8 +22,7 @@ std::string FullPath(const std::string& path) {
 }
 
 [[noreturn]] void Fail(ConvertErrorKind kind, const char* what, const std::string& path, DWORD code) {
-  throw ConvertError(kind,
-                     std::string(what) + " \"" + FullPath(path) + "\". " + SystemErrorText(static_cast<int>(code)));
+  throw ConvertError(kind, std::string(what) + " \"" + FullPath(path) + "\". " + win32::SystemErrorText(code));
 }
 
 std::string FolderOf(const std::string& fullPath) {
@@ -70,8 +69,6 @@ std::optional<FileIdentity> IdentifyFile(const std::string& path) {
   return FileIdentity{info.dwVolumeSerialNumber,
                       (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
 }
-
-std::string SystemErrorText(int code) { return win32::SystemErrorText(static_cast<DWORD>(code)); }
 
 struct FileReader::Impl {
   win32::FileHandle file;
