@@ -1,5 +1,6 @@
 // lstconv: converts Halvex Backup task lists of version 3.x and 4.x into version 5.x from the
 // command line. The one place where failures become messages and exit codes.
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <exception>
@@ -191,14 +192,15 @@ int Run(const std::vector<std::string>& args) {
           code = Worse(code, kExitFailed);
           continue;
         }
-        std::size_t other = 0;
-        while (other < count &&
-               !(destinations[i] && destinations[i] != sources[i] && sources[other] == destinations[i]))
-          ++other;
-        if (other < count) {
-          Report(file, "\"" + destination + "\" is the source \"" + options.files[other] + "\"; not replaced");
-          code = Worse(code, kExitFailed);
-          continue;
+        // A destination that is its own source is converted in place, as with one file.
+        if (destinations[i] && destinations[i] != sources[i]) {
+          const auto other = std::find(sources.begin(), sources.end(), destinations[i]);
+          if (other != sources.end()) {
+            Report(file, "\"" + destination + "\" is the source \"" + options.files[other - sources.begin()] +
+                             "\"; not replaced");
+            code = Worse(code, kExitFailed);
+            continue;
+          }
         }
         const int result = ConvertOne(file, destination, options, year, *events);
         if (result == kExitConverted) written.insert(SameFileKey(destination));
