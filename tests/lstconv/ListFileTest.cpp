@@ -4,13 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "CommaText.h"
 #include "ConversionRun.h"
 #include "ConvertError.h"
+#include "FileBytes.h"
 #include "FileIo.h"
 #include "FolderListing.h"
 #include "HostPath.h"
@@ -93,7 +93,7 @@ TEST_F(ListFile, AFailingLineStopsBothThreadsAndKeepsTheDestination) {
   for (int i = 1; i <= 1000; ++i)
     lines.push_back(V3Line({"Job " + std::to_string(i), "two", i == 701 ? "soon" : "1/2/2005", ""}));
   WriteList(Path("source.lst"), lines);
-  std::ofstream(Path("dest.lst"), std::ios::binary) << "the old list\r\n";
+  WriteFileBytes(Path("dest.lst"), "the old list\r\n");
 
   for (const std::size_t batchLines : {1u, 3u, 512u}) {
     SCOPED_TRACE("batches of " + std::to_string(batchLines) + " lines");
@@ -132,8 +132,8 @@ TEST_F(ListFile, ARefusedFirstLineStopsTheListWhereverItEnds) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    std::ofstream(Path("source.lst"), std::ios::binary | std::ios::trunc) << c.bytes;
-    std::ofstream(Path("dest.lst"), std::ios::binary | std::ios::trunc) << "the old list\r\n";
+    WriteFileBytes(Path("source.lst"), c.bytes);
+    WriteFileBytes(Path("dest.lst"), "the old list\r\n");
     const ListFileResult result =
         ConvertListFile(Path("source.lst"), Path("dest.lst"), ConvertKeys{}, LocaleValues{}, kYear, 1);
     EXPECT_EQ(result.version, c.version);

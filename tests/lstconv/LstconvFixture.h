@@ -4,13 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "ConvertedList.h"
+#include "FileBytes.h"
 #include "FileIo.h"
 #include "FolderListing.h"
 #include "HostPath.h"
@@ -36,9 +36,7 @@ class Lstconv : public ::testing::Test {
   std::string Path(const std::string& name) const { return dir_ + "/" + name; }
   static std::string Fixture(const std::string& name) { return HostPath(HALVEX_FIXTURES) + "/" + name; }
 
-  void Write(const std::string& name, const std::string& bytes) {
-    std::ofstream(Path(name), std::ios::binary) << bytes;
-  }
+  void Write(const std::string& name, const std::string& bytes) { WriteFileBytes(Path(name), bytes); }
   // The files in the scratch folder, to see that no temporary file stayed behind.
   std::set<std::string> Files() const {
     const auto names = FileNamesIn(dir_);

@@ -2,9 +2,9 @@
 #include "RunProgram.h"
 
 #include <chrono>
-#include <fstream>
-#include <sstream>
 #include <thread>
+
+#include "FileBytes.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -22,13 +22,6 @@
 
 namespace halvex::test {
 namespace {
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 #ifdef _WIN32
 // The quoting that the C runtime's argv splitting undoes.
@@ -107,8 +100,8 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
     }
   }
 #endif
-  result.out = ReadFile(outPath);
-  result.err = ReadFile(errPath);
+  result.out = ReadFileBytes(outPath);
+  result.err = ReadFileBytes(errPath);
 #ifdef _WIN32
   result.err += notStarted;
 #endif

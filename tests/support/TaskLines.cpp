@@ -1,11 +1,8 @@
 // Making the task-list lines of the tests.
 #include "TaskLines.h"
 
-#include <fstream>
-#include <sstream>
-#include <stdexcept>
-
 #include "CommaText.h"
+#include "FileBytes.h"
 #include "Scrambler.h"
 #include "TaskLineV3.h"
 #include "TaskList.h"
@@ -45,16 +42,9 @@ std::string ItemsLine(int count) {
 }
 
 void WriteList(const std::string& path, const std::vector<std::string>& lines) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << JoinListText(lines);
-  if (!out) throw std::runtime_error("cannot write " + path);
+  WriteFileBytes(path, JoinListText(lines));
 }
 
-std::vector<std::string> ReadList(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return SplitListText(bytes.str());
-}
+std::vector<std::string> ReadList(const std::string& path) { return SplitListText(ReadFileBytes(path)); }
 
 }  // namespace halvex::test

@@ -3,7 +3,6 @@
 
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <utility>
 
 #ifdef _WIN32
@@ -20,6 +19,7 @@
 #endif
 
 #include "ConvertError.h"
+#include "FileBytes.h"
 #include "FileIo.h"
 
 using namespace halvex;
@@ -43,7 +43,7 @@ class FileIoTest : public ::testing::Test {
     fs::remove_all(dir_, ignored);
   }
   std::string Path(const char* name) const { return (dir_ / name).string(); }
-  static void Put(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+  static void Put(const std::string& path, const std::string& bytes) { test::WriteFileBytes(path, bytes); }
   static std::string Get(const std::string& path) { return ReadWholeFile(path); }
   std::size_t FileCount() const {
     std::size_t n = 0;

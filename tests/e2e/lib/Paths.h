@@ -2,6 +2,8 @@
 #pragma once
 #include <string>
 
+#include "FileBytes.h"
+
 namespace halvex::e2e {
 
 // A fresh, empty folder for one test, below C:\ so that its path holds a blank as real installs do.
@@ -11,9 +13,9 @@ std::string FreshFolder(const std::string& name);
 // Copies `from` to `to`, throwing std::runtime_error with the system's error code on failure.
 void CopyFileOrThrow(const std::string& from, const std::string& to);
 
-// The whole content of a file; `exists` (when given) tells whether it could be opened.
-std::string ReadFileBytes(const std::string& path, bool* exists = nullptr);
-void WriteFileBytes(const std::string& path, const std::string& bytes);
+// The e2e tests read and write files through the shared helpers.
+using test::ReadFileBytes;
+using test::WriteFileBytes;
 bool FileExists(const std::string& path);
 
 }  // namespace halvex::e2e
