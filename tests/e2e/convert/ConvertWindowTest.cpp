@@ -178,9 +178,19 @@ TEST(ConvertAlone, ChoosingTheProgramsEntryBringsUpTheWindow) {
   ASSERT_TRUE(entry);
   ForegroundHolder holder;
   ASSERT_TRUE(holder.Take()) << "the test could not take the foreground";
-  SetForegroundWindow(entry);
-  EXPECT_TRUE(holder.WaitFor([&] { return GetForegroundWindow() == window; }))
-      << "choosing the entry should activate the window, not the entry's own empty window";
+  const auto chosen = [&] {
+    SetForegroundWindow(entry);
+    return holder.WaitFor([&] { return GetForegroundWindow() == window; });
+  };
+  bool activated = chosen();
+  // Wine's X11 driver now and then drops an activation and leaves the desktop in front, whatever
+  // the program does (docs/testing-under-wine.md); then the user chooses the entry once more. The
+  // fault this test is for leaves the entry's own empty window in front, and is never retried.
+  if (HWND front = GetForegroundWindow(); !activated && front != entry && (!front || front == GetDesktopWindow()))
+    activated = chosen();
+  EXPECT_TRUE(activated) << "choosing the entry should activate the window, not the entry's own empty window; "
+                         << "in front: " << GetForegroundWindow() << " (window " << window << ", entry " << entry
+                         << ", desktop " << GetDesktopWindow() << ")";
 
   // With a box open, the entry should bring the box forward (ForegroundTarget). Under Wine's X11
   // driver that activation left no foreground window at all in about one run in four, whatever the
