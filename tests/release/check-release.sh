@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Checks scripts/release: two releases of the same sources, built in two folders of different paths
 # at different times, must be the same bytes; the archive holds what a user needs, with every
-# program's version resource carrying the build's version; and the programs run from the unpacked
-# archive. They run under the 32-bit runner (cmake/wine32-run) when it works here, else the win64
-# archive runs under 64-bit Wine, and the output says so.
-#   Usage: tests/release/check-release.sh            (about 5 minutes on 2 cores)
+# program's version resource carrying the build's version; signed with a throwaway certificate, the
+# two builds again give one archive, whose signatures verify, while certificates that cannot sign are
+# refused; and the programs, unsigned and signed, run from the unpacked archives. They run under the
+# 32-bit runner (cmake/wine32-run) when it works here, else the win64 archives run under 64-bit Wine,
+# and the output says so.
+#   Usage: tests/release/check-release.sh            (about 6 minutes on 2 cores)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 src=$(cd "$here/../.." && pwd)
@@ -65,12 +67,13 @@ epoch=${SOURCE_DATE_EPOCH:-$(git -C "$src" log -1 --format=%ct)}
 
 programs=(convert.exe svcsetup.exe legacysetup.exe lstconv.exe)
 
-# One release build: SOURCE BUILD OUT [ARCH].
+# One release: SOURCE BUILD OUT [ARCH [OPTION...]].
 release() {
-  local log=$work/release-$(basename "$2")-${4:-win32}.log
-  if ! SOURCE_DATE_EPOCH=$epoch "$1/scripts/release" "${4:-win32}" --build-dir "$2" --out-dir "$3" >"$log" 2>&1; then
+  local log
+  log=$(mktemp "$work/release-$(basename "$2")-${4:-win32}.XXXX.log")
+  if ! SOURCE_DATE_EPOCH=$epoch "$1/scripts/release" "${4:-win32}" --build-dir "$2" --out-dir "$3" "${@:5}" >"$log" 2>&1; then
     cat "$log" >&2
-    fail "scripts/release ${4:-win32} failed in $1"
+    fail "scripts/release ${4:-win32} ${*:5} failed in $1"
   fi
 }
 
@@ -153,6 +156,112 @@ unzip -q "$work/one/dist/$archive" -d "$work/unpacked-win32"
 check_unpacked "$work/unpacked-win32" win32 i686-w64-mingw32-objdump
 echo "check-release: the archive holds the four programs and README.txt; release version $version"
 
+# --- Signing. -----------------------------------------------------------------------------------------
+# A throwaway CA, made here, and one RSA key under four certificates: one for code signing, one for
+# web servers only, one that has expired and one not valid yet, each in a PKCS#12 file with the same
+# password.
+sign_start=$SECONDS
+pki=$work/pki
+mkdir -p "$pki"
+password="release check pass"
+printf '%s\n' "$password" >"$pki/password"
+printf '%s\n' "not $password" >"$pki/wrong-password"
+cat >"$pki/ca.cnf" <<'CONFIG'
+[ca]
+default_ca = check
+[check]
+database = index.txt
+new_certs_dir = .
+serial = serial
+default_md = sha256
+policy = any
+unique_subject = no
+[any]
+commonName = supplied
+[codesign]
+basicConstraints = critical,CA:false
+keyUsage = critical,digitalSignature
+extendedKeyUsage = codeSigning
+[server]
+basicConstraints = critical,CA:false
+keyUsage = critical,digitalSignature
+extendedKeyUsage = serverAuth
+CONFIG
+if ! (
+  cd "$pki" && : >index.txt && echo 01 >serial &&
+    openssl req -x509 -newkey rsa:2048 -nodes -keyout ca.key -out ca.pem -days 2 -subj "/CN=Halvex release check CA" \
+      -addext basicConstraints=critical,CA:true -addext keyUsage=critical,keyCertSign,cRLSign &&
+    openssl req -newkey rsa:2048 -nodes -keyout signer.key -out signer.csr -subj "/CN=Halvex release check signer" &&
+    while read -r name extensions from until; do
+      openssl ca -batch -config ca.cnf -cert ca.pem -keyfile ca.key -extensions "$extensions" -startdate "$from" \
+        -enddate "$until" -notext -in signer.csr -out "$name.pem" &&
+        openssl pkcs12 -export -inkey signer.key -in "$name.pem" -certfile ca.pem -passout file:password -out "$name.p12" ||
+        exit 1
+    done <<<"signer codesign 20200101000000Z 20991231000000Z
+server server 20200101000000Z 20991231000000Z
+expired codesign 20200101000000Z 20210101000000Z
+future codesign 20900101000000Z 20991231000000Z"
+) >"$pki/openssl.log" 2>&1; then
+  cat "$pki/openssl.log" >&2
+  fail "openssl could not make the test certificates"
+fi
+
+# The two builds above signed, some seconds apart: the password once from a file, once from the
+# environment.
+signing=(--reuse-build --sign "$pki/signer.p12")
+release "$src" "$work/one/build" "$work/one/signed" win32 "${signing[@]}" --sign-password-file "$pki/password"
+HALVEX_SIGN_PASSWORD=$password release "$work/two/elsewhere/src" "$work/two/other-build-folder" "$work/two/signed" win32 "${signing[@]}"
+cmp -s "$work/one/signed/$archive" "$work/two/signed/$archive" && cmp -s "$work/one/signed/SHA256SUMS" "$work/two/signed/SHA256SUMS" ||
+  fail "two signed releases of the same sources differ: $(cat "$work/one/signed/SHA256SUMS" "$work/two/signed/SHA256SUMS" | tr '\n' ' ')"
+(cd "$work/one/signed" && sha256sum --quiet -c SHA256SUMS) || fail "SHA256SUMS does not match the signed $archive"
+! cmp -s "$work/one/signed/$archive" "$work/one/dist/$archive" || fail "the signed $archive is the same as the unsigned one"
+echo "check-release: two signed releases are identical"
+cat "$work/one/signed/SHA256SUMS"
+
+mkdir -p "$work/signed-win32"
+unzip -q "$work/one/signed/$archive" -d "$work/signed-win32"
+check_unpacked "$work/signed-win32" "win32, signed" i686-w64-mingw32-objdump
+signing_time=$(date -u -d "@$epoch" '+%b %e %H:%M:%S %Y GMT')
+for p in "${programs[@]}"; do
+  osslsigncode verify -CAfile "$pki/ca.pem" -in "$work/signed-win32/$p" >"$work/verify-$p.log" 2>&1 ||
+    fail "osslsigncode verify rejects the signed $p: $(grep -i -e fail -e error -e mismatch "$work/verify-$p.log" | head -n 3 | tr '\n' ' ')"
+  grep -q 'Message digest algorithm *: SHA256' "$work/verify-$p.log" || fail "$p is not signed with SHA-256"
+  grep -q "Signing time: $signing_time" "$work/verify-$p.log" ||
+    fail "$p: the signing time is not SOURCE_DATE_EPOCH, $signing_time: $(grep 'Signing time' "$work/verify-$p.log")"
+  echo "check-release: osslsigncode verify accepts the signed $p"
+done
+# One byte changed in the code of a signed program.
+cp "$work/signed-win32/lstconv.exe" "$work/changed.exe"
+python3 -c 'import sys; b = bytearray(open(sys.argv[1], "rb").read()); b[len(b) // 3] ^= 1; open(sys.argv[1], "wb").write(b)' "$work/changed.exe"
+if osslsigncode verify -CAfile "$pki/ca.pem" -in "$work/changed.exe" >"$work/verify-changed.log" 2>&1; then
+  fail "osslsigncode verify accepts the signed lstconv.exe with one byte changed"
+fi
+grep -q MISMATCH "$work/verify-changed.log" ||
+  fail "osslsigncode verify rejects the changed lstconv.exe, but not for its digest: $(tail -n 3 "$work/verify-changed.log" | tr '\n' ' ')"
+echo "check-release: with one byte changed, verification fails"
+
+# Certificates that cannot sign: each is refused with its reason, and nothing is written.
+mkdir -p "$work/refused"
+while IFS='|' read -r what cert password_file expected; do
+  refused=$work/refused/${what// /-}
+  if SOURCE_DATE_EPOCH=$epoch "$src/scripts/release" --build-dir "$work/one/build" --out-dir "$refused" --reuse-build \
+    --sign "$cert" --sign-password-file "$password_file" >"$refused.log" 2>&1; then
+    fail "scripts/release signed with $what ($cert)"
+  fi
+  grep -q -F "$cert" "$refused.log" && grep -q -F "$expected" "$refused.log" ||
+    fail "scripts/release with $what did not name $cert and say \"$expected\": $(cat "$refused.log")"
+  [ -z "$(ls -A "$refused" 2>/dev/null)" ] || fail "scripts/release with $what wrote into its output folder: $(ls -A "$refused")"
+  echo "check-release: $what: $(tail -n 1 "$refused.log")"
+done <<CASES
+a missing certificate|$pki/none.p12|$pki/password|no such file
+a file that is no certificate|$pki/ca.pem|$pki/password|not a PKCS#12
+a wrong password|$pki/signer.p12|$pki/wrong-password|wrong password
+a certificate for web servers|$pki/server.p12|$pki/password|not for code signing
+an expired certificate|$pki/expired.p12|$pki/password|expired on
+a certificate not valid yet|$pki/future.p12|$pki/password|not valid before
+CASES
+echo "check-release: signing checked ($((SECONDS - sign_start)) s)"
+
 # --- Running the programs from the archive. -----------------------------------------------------------
 win32_build=$src/build/win32
 runner=
@@ -172,6 +281,8 @@ if [ -n "$runner" ]; then
   run_dir=$(mktemp -d "$win32_build/release-check.XXXXXX")
   trap 'rm -rf "$work" "$run_dir"' EXIT
   unzip -q "$work/one/dist/$archive" -d "$run_dir"
+  signed_run_dir=$run_dir/signed
+  unzip -q "$work/one/signed/$archive" -d "$signed_run_dir"
   session_build=$win32_build
   echo "check-release: running the 32-bit programs from the archive under cmake/wine32-run"
 else
@@ -183,6 +294,9 @@ else
   check_unpacked "$work/unpacked-win64" win64 x86_64-w64-mingw32-objdump
   runner=$src/cmake/wine-run
   run_dir=$work/unpacked-win64
+  release "$src" "$work/win64/build" "$work/win64/signed" win64 "${signing[@]}" --sign-password-file "$pki/password"
+  signed_run_dir=$work/signed-win64
+  unzip -q "$work/win64/signed/halvex-utilities-$version-win64.zip" -d "$signed_run_dir"
   # The win64 test build's prefix.
   session_build=$src/build/win64
   mkdir -p "$session_build"
@@ -190,4 +304,10 @@ fi
 # One Wine session with its own display for both programs.
 DISPLAY= "$src/scripts/wine-session" "$session_build" "$here/check-release.sh" --run-inside "$runner" "$run_dir" "$version" "$work" ||
   fail "the programs from the archive did not run as expected"
+echo "check-release: running the signed programs from the signed archive"
+run_start=$SECONDS
+mkdir -p "$work/signed-run"
+DISPLAY= "$src/scripts/wine-session" "$session_build" "$here/check-release.sh" --run-inside "$runner" "$signed_run_dir" "$version" "$work/signed-run" ||
+  fail "the signed programs from the archive did not run as expected"
+echo "check-release: the signed programs ran ($((SECONDS - run_start)) s)"
 echo "check-release: passed ($((SECONDS - start)) s)"
