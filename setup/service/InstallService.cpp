@@ -1,14 +1,14 @@
-// TMainForm::InstallService: registers the engine as an auto-start service, grants the logon right, starts it.
-#include "MainForm.h"
+// TServiceForm::InstallService: registers the engine as an auto-start service, grants the logon right, starts it.
 #include "ServiceCalls.h"
+#include "ServiceForm.h"
 #include "ServiceRegistration.h"
 #include "Services.h"
 #include "SystemError.h"
 
 namespace halvex {
 
-void TMainForm::InstallService() {
-  const ServiceCalls& calls = Service();
+void TServiceForm::InstallService() {
+  const ServiceCalls& calls = service_;
   const std::string startName = ServiceStartName(Account);
   ShowStage("Installing service", 3000);
   const std::string path = "\"" + ProgDir + kEngineFile + "\"";

@@ -51,13 +51,12 @@ bool RegisterForm(HINSTANCE instance) {
 
 }  // namespace
 
-int RunSetupProgram(HINSTANCE instance, Dispatch dispatch, const ServiceCalls* serviceCalls) {
+int RunSetupProgram(HINSTANCE instance, TMainForm& form) {
   if (!RegisterForm(instance) || !RegisterStatusPanel(instance)) return 0;
   const win32::Font font(CreateFontA(-13, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
                                      CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
                                      "Times New Roman"));
 
-  TMainForm form(RealWindowCalls(), dispatch, serviceCalls);
   FormWindow window(form);
   // Borderless, so the window rectangle is the client area.
   const int left = (GetSystemMetrics(SM_CXSCREEN) - kClientWidth) / 2;
