@@ -3,7 +3,7 @@
 #include "ServiceForm.h"
 #include "ServiceRegistration.h"
 #include "Services.h"
-#include "SystemError.h"
+#include "win32/SystemErrorText.h"
 
 namespace halvex {
 
@@ -23,7 +23,7 @@ void TServiceForm::InstallService() {
                              nullptr, nullptr, named ? startName.c_str() : nullptr, named ? Password.c_str() : nullptr);
     if (!created) {
       const DWORD code = calls.GetLastError();
-      ShowStage("CreateService FAILED: " + SystemMessageText(calls, code) + ". Reinstall.", 3000);
+      ShowStage("CreateService FAILED: " + win32::SystemErrorText(code, calls.FormatMessageA) + ". Reinstall.", 3000);
       ShowStage("Service installation FAILED", 3000);
     } else {
       ScHandle service(calls, created);
