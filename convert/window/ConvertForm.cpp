@@ -14,6 +14,7 @@
 #include "LocaleSeam.h"
 #include "MessageBoxes.h"
 #include "TaskList.h"
+#include "win32/NewWindow.h"
 #include "win32/WindowProcedure.h"
 
 namespace halvex {
@@ -27,31 +28,19 @@ constexpr DWORD kExStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
 
 const char kAboutText[] = "Halvex Backup list converter. Copyright (C) 2026 Halvex Software";
 
-void RegisterFormClass(HINSTANCE instance, WNDPROC procedure) {
-  WNDCLASSEXA windowClass{};
-  windowClass.cbSize = sizeof windowClass;
-  if (GetClassInfoExA(instance, TConvertForm::kClassName, &windowClass)) return;
-  windowClass.lpfnWndProc = procedure;
-  windowClass.hInstance = instance;
-  windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-  windowClass.hIcon = LoadIconA(nullptr, IDI_APPLICATION);
-  windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-  windowClass.lpszClassName = TConvertForm::kClassName;
-  if (!RegisterClassExA(&windowClass)) throw std::runtime_error("Cannot register the window class");
-}
-
 }  // namespace
 
 TConvertForm::TConvertForm(HINSTANCE instance, HWND owner) : instance_(instance) {
-  RegisterFormClass(instance, win32::ObjectWindowProc<TConvertForm>);
-  RECT outer{0, 0, kClientWidth, kClientHeight};
-  AdjustWindowRectEx(&outer, kStyle, FALSE, kExStyle);
-  const int width = outer.right - outer.left;
-  const int height = outer.bottom - outer.top;
-  const int left = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
-  const int top = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
-  CreateWindowExA(kExStyle, kClassName, "Convert utility", kStyle, left, top, width, height, owner, nullptr, instance,
-                  this);
+  if (!win32::RegisterWindowClass(instance, {.name = kClassName,
+                                             .procedure = win32::ObjectWindowProc<TConvertForm>,
+                                             .arrowCursor = true,
+                                             .applicationIcon = true,
+                                             .buttonFace = true}))
+    throw std::runtime_error("Cannot register the window class");
+  const win32::WindowPlace place =
+      win32::CentredOnScreen(win32::OuterSize({kClientWidth, kClientHeight}, kStyle, kExStyle));
+  CreateWindowExA(kExStyle, kClassName, "Convert utility", kStyle, place.left, place.top, place.width, place.height,
+                  owner, nullptr, instance, this);
   if (!Handle()) throw std::runtime_error("Cannot create the window");
 }
 
