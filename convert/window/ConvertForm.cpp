@@ -12,6 +12,7 @@
 #include "FileIo.h"
 #include "KeysIni.h"
 #include "LocaleSeam.h"
+#include "MakerNotice.h"
 #include "MessageBoxes.h"
 #include "TaskList.h"
 #include "win32/NewWindow.h"
@@ -26,7 +27,7 @@ constexpr int kClientHeight = 179;
 constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
 constexpr DWORD kExStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
 
-const char kAboutText[] = "Halvex Backup list converter. Copyright (C) 2026 Halvex Software";
+const char kAboutText[] = "Halvex Backup list converter. " HALVEX_MAKER_NOTICE;
 
 }  // namespace
 
