@@ -78,7 +78,7 @@ LRESULT TConvertForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
       return 0;
     case WM_SETTINGCHANGE:
       // The regional settings may have changed: the number and date texts follow them.
-      Guarded([&] { locale_ = SystemLocaleValues(); });
+      RunHandler([&] { locale_ = SystemLocaleValues(); });
       break;
     case WM_DESTROY:
       FormClose();
@@ -90,10 +90,10 @@ LRESULT TConvertForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
 
 void TConvertForm::OnCommand(int id) {
   switch (id) {
-    case kIdFrom: Guarded([&] { b_FromClick(); }); break;
-    case kIdSave: Guarded([&] { b_SaveClick(); }); break;
-    case kIdGo: Guarded([&] { b_GoClick(); }); break;
-    case kIdAbout: Guarded([&] { b_AboutClick(); }); break;
+    case kIdFrom: RunHandler([&] { b_FromClick(); }); break;
+    case kIdSave: RunHandler([&] { b_SaveClick(); }); break;
+    case kIdGo: RunHandler([&] { b_GoClick(); }); break;
+    case kIdAbout: RunHandler([&] { b_AboutClick(); }); break;
     case IDOK:
       // Enter presses the focused button, as the keyboard user expects of a button.
       if (HWND focus = GetFocus(); focus && GetParent(focus) == Handle() && focus != ProgressBar)
@@ -103,7 +103,7 @@ void TConvertForm::OnCommand(int id) {
 }
 
 template <class Handler>
-void TConvertForm::Guarded(Handler&& handler) {
+void TConvertForm::RunHandler(Handler&& handler) {
   try {
     handler();
   } catch (const std::exception& error) {
