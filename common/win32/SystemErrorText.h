@@ -6,7 +6,13 @@
 
 namespace halvex::win32 {
 
-// FormatMessage's text for `code`, trimmed by TrimErrorText; empty when the system has none.
-std::string SystemErrorText(DWORD code);
+// The call that writes the text. The setup operations pass their call table's entry, so that the
+// recording fake of the tests sees the call and answers it.
+using FormatMessageCall = decltype(&::FormatMessageA);
+
+// The text `formatMessage` gives for `code` from the system, inserts ignored, in the default
+// language, into a 256-byte buffer, trimmed by TrimErrorText; empty when the system has no text
+// for the code or the text does not fit the buffer.
+std::string SystemErrorText(DWORD code, FormatMessageCall formatMessage = ::FormatMessageA);
 
 }  // namespace halvex::win32

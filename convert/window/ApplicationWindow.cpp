@@ -4,6 +4,8 @@
 
 #include <stdexcept>
 
+#include "win32/NewWindow.h"
+
 namespace halvex {
 namespace {
 
@@ -28,20 +30,15 @@ BOOL CALLBACK FindOwnedPopup(HWND window, LPARAM param) {
 }  // namespace
 
 TApplicationWindow::TApplicationWindow(HINSTANCE instance, const char* title) {
-  WNDCLASSEXA windowClass{};
-  windowClass.cbSize = sizeof windowClass;
-  if (!GetClassInfoExA(instance, kClassName, &windowClass)) {
-    windowClass.lpfnWndProc = win32::ObjectWindowProc<TApplicationWindow>;
-    windowClass.hInstance = instance;
-    windowClass.hIcon = LoadIconA(nullptr, IDI_APPLICATION);
-    windowClass.lpszClassName = kClassName;
-    if (!RegisterClassExA(&windowClass)) throw std::runtime_error("Cannot register the window class");
-  }
+  if (!win32::RegisterWindowClass(
+          instance,
+          {.name = kClassName, .procedure = win32::ObjectWindowProc<TApplicationWindow>, .applicationIcon = true}))
+    throw std::runtime_error("Cannot register the window class");
   // A popup is not grown to a minimum size, so it stays empty; the system menu and minimise box
   // give the entry its Minimize, Restore and Close.
-  CreateWindowExA(0, kClassName, title, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX,
-                  GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0, nullptr, nullptr,
-                  instance, this);
+  const win32::WindowPlace place = win32::CentredOnScreen({0, 0});
+  CreateWindowExA(0, kClassName, title, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, place.left, place.top,
+                  place.width, place.height, nullptr, nullptr, instance, this);
   if (!Handle()) throw std::runtime_error("Cannot create the window");
 }
 

@@ -12,8 +12,10 @@
 #include "FileIo.h"
 #include "KeysIni.h"
 #include "LocaleSeam.h"
+#include "MakerNotice.h"
 #include "MessageBoxes.h"
 #include "TaskList.h"
+#include "win32/NewWindow.h"
 #include "win32/WindowProcedure.h"
 
 namespace halvex {
@@ -25,33 +27,21 @@ constexpr int kClientHeight = 179;
 constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
 constexpr DWORD kExStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
 
-const char kAboutText[] = "Halvex Backup list converter. Copyright (C) 2026 Halvex Software";
-
-void RegisterFormClass(HINSTANCE instance, WNDPROC procedure) {
-  WNDCLASSEXA windowClass{};
-  windowClass.cbSize = sizeof windowClass;
-  if (GetClassInfoExA(instance, TConvertForm::kClassName, &windowClass)) return;
-  windowClass.lpfnWndProc = procedure;
-  windowClass.hInstance = instance;
-  windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-  windowClass.hIcon = LoadIconA(nullptr, IDI_APPLICATION);
-  windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-  windowClass.lpszClassName = TConvertForm::kClassName;
-  if (!RegisterClassExA(&windowClass)) throw std::runtime_error("Cannot register the window class");
-}
+const char kAboutText[] = "Halvex Backup list converter. " HALVEX_MAKER_NOTICE;
 
 }  // namespace
 
 TConvertForm::TConvertForm(HINSTANCE instance, HWND owner) : instance_(instance) {
-  RegisterFormClass(instance, win32::ObjectWindowProc<TConvertForm>);
-  RECT outer{0, 0, kClientWidth, kClientHeight};
-  AdjustWindowRectEx(&outer, kStyle, FALSE, kExStyle);
-  const int width = outer.right - outer.left;
-  const int height = outer.bottom - outer.top;
-  const int left = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
-  const int top = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
-  CreateWindowExA(kExStyle, kClassName, "Convert utility", kStyle, left, top, width, height, owner, nullptr, instance,
-                  this);
+  if (!win32::RegisterWindowClass(instance, {.name = kClassName,
+                                             .procedure = win32::ObjectWindowProc<TConvertForm>,
+                                             .arrowCursor = true,
+                                             .applicationIcon = true,
+                                             .buttonFace = true}))
+    throw std::runtime_error("Cannot register the window class");
+  const win32::WindowPlace place =
+      win32::CentredOnScreen(win32::OuterSize({kClientWidth, kClientHeight}, kStyle, kExStyle));
+  CreateWindowExA(kExStyle, kClassName, "Convert utility", kStyle, place.left, place.top, place.width, place.height,
+                  owner, nullptr, instance, this);
   if (!Handle()) throw std::runtime_error("Cannot create the window");
 }
 
@@ -88,7 +78,7 @@ LRESULT TConvertForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
       return 0;
     case WM_SETTINGCHANGE:
       // The regional settings may have changed: the number and date texts follow them.
-      Guarded([&] { locale_ = SystemLocaleValues(); });
+      RunHandler([&] { locale_ = SystemLocaleValues(); });
       break;
     case WM_DESTROY:
       FormClose();
@@ -100,10 +90,10 @@ LRESULT TConvertForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
 
 void TConvertForm::OnCommand(int id) {
   switch (id) {
-    case kIdFrom: Guarded([&] { b_FromClick(); }); break;
-    case kIdSave: Guarded([&] { b_SaveClick(); }); break;
-    case kIdGo: Guarded([&] { b_GoClick(); }); break;
-    case kIdAbout: Guarded([&] { b_AboutClick(); }); break;
+    case kIdFrom: RunHandler([&] { b_FromClick(); }); break;
+    case kIdSave: RunHandler([&] { b_SaveClick(); }); break;
+    case kIdGo: RunHandler([&] { b_GoClick(); }); break;
+    case kIdAbout: RunHandler([&] { b_AboutClick(); }); break;
     case IDOK:
       // Enter presses the focused button, as the keyboard user expects of a button.
       if (HWND focus = GetFocus(); focus && GetParent(focus) == Handle() && focus != ProgressBar)
@@ -113,7 +103,7 @@ void TConvertForm::OnCommand(int id) {
 }
 
 template <class Handler>
-void TConvertForm::Guarded(Handler&& handler) {
+void TConvertForm::RunHandler(Handler&& handler) {
   try {
     handler();
   } catch (const std::exception& error) {

@@ -33,7 +33,7 @@ class TConvertForm : public win32::ObjectWindow {
   // Runs an event handler; an error that leaves it is shown in the error box, as nothing may
   // cross the window procedure.
   template <class Handler>
-  void Guarded(Handler&& handler);
+  void RunHandler(Handler&& handler);
 
   // Layout (ConvertFormLayout.cpp).
   void CreateControls();

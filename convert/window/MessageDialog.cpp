@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "win32/GdiScopes.h"
+#include "win32/NewWindow.h"
 #include "win32/WindowProcedure.h"
 
 namespace halvex {
@@ -99,8 +100,8 @@ void LayOut(HWND dialog, const Request& request) {
   MoveWindow(text, textLeft, textTop, textSize.cx, textSize.cy, FALSE);
   MoveWindow(ok, (clientWidth - kButtonWidth) / 2, kMargin + bodyHeight + kButtonGap, kButtonWidth, kButtonHeight,
              FALSE);
-  SetWindowPos(dialog, HWND_TOP, (screenWidth - width) / 2, (screenHeight - height) / 2, width, height,
-               SWP_NOZORDER | SWP_NOACTIVATE);
+  const win32::WindowPlace place = win32::CentredOnScreen({width, height});
+  SetWindowPos(dialog, HWND_TOP, place.left, place.top, place.width, place.height, SWP_NOZORDER | SWP_NOACTIVATE);
   SetFocus(ok);
 }
 

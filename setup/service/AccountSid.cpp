@@ -3,7 +3,7 @@
 
 #include <new>
 
-#include "SystemError.h"
+#include "OsError.h"
 
 namespace halvex {
 

@@ -1,7 +1,7 @@
-// TMainForm::GrantAccountRight: gives one account one right through the local security authority.
+// TServiceForm::GrantAccountRight: gives one account one right through the local security authority.
 #include "AccountSid.h"
 #include "LsaApi.h"
-#include "MainForm.h"
+#include "ServiceForm.h"
 
 namespace halvex {
 namespace {
@@ -10,9 +10,9 @@ constexpr char kGrantFailed[] = "Error while giving privileges";
 
 }  // namespace
 
-void TMainForm::GrantAccountRight(std::string_view systemName, std::string_view accountName,
-                                  std::string_view rightName) {
-  const ServiceCalls& calls = Service();
+void TServiceForm::GrantAccountRight(std::string_view systemName, std::string_view accountName,
+                                     std::string_view rightName) {
+  const ServiceCalls& calls = service_;
   LSA_OBJECT_ATTRIBUTES attributes{};
   TLsaUnicodeStr rightString(rightName);
   TLsaUnicodeStr systemString(systemName);  // empty: the local computer

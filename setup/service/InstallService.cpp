@@ -1,14 +1,14 @@
-// TMainForm::InstallService: registers the engine as an auto-start service, grants the logon right, starts it.
-#include "MainForm.h"
+// TServiceForm::InstallService: registers the engine as an auto-start service, grants the logon right, starts it.
 #include "ServiceCalls.h"
+#include "ServiceForm.h"
 #include "ServiceRegistration.h"
 #include "Services.h"
-#include "SystemError.h"
+#include "win32/SystemErrorText.h"
 
 namespace halvex {
 
-void TMainForm::InstallService() {
-  const ServiceCalls& calls = Service();
+void TServiceForm::InstallService() {
+  const ServiceCalls& calls = service_;
   const std::string startName = ServiceStartName(Account);
   ShowStage("Installing service", 3000);
   const std::string path = "\"" + ProgDir + kEngineFile + "\"";
@@ -23,7 +23,7 @@ void TMainForm::InstallService() {
                              nullptr, nullptr, named ? startName.c_str() : nullptr, named ? Password.c_str() : nullptr);
     if (!created) {
       const DWORD code = calls.GetLastError();
-      ShowStage("CreateService FAILED: " + SystemMessageText(calls, code) + ". Reinstall.", 3000);
+      ShowStage("CreateService FAILED: " + win32::SystemErrorText(code, calls.FormatMessageA) + ". Reinstall.", 3000);
       ShowStage("Service installation FAILED", 3000);
     } else {
       ScHandle service(calls, created);

@@ -1,32 +1,26 @@
 // SvcSetupDispatch: svcsetup's switches, with the account and password that follow "/ISRV".
+#include "SvcSetupDispatch.h"
+
 #include <algorithm>
 
 #include "BoolWords.h"
 #include "CommandLine.h"
-#include "Dispatch.h"
-#include "MainForm.h"
+#include "ServiceForm.h"
 
 namespace halvex {
-namespace {
 
-// The account and password are read by position, an empty quoted account counting as an empty
-// one: skipping it would move the password into the account, which the registration stores and
-// the account lookup receives in the clear.
-void ReadAccount(TMainForm& form, std::string_view commandLine) {
+void SvcSetupDispatch(TServiceForm& form, std::string_view commandLine) {
+  // One split that keeps empty quoted arguments: the switch is the first argument that is not
+  // empty, and the account and password are read by position after it, an empty quoted account
+  // counting as an empty one. Skipping it would move the password into the account, which the
+  // registration stores and the account lookup receives in the clear.
   const std::vector<std::string> args = SplitArguments(commandLine, EmptyQuoted::Keep);
-  auto at = std::find_if(args.begin(), args.end(), [](const std::string& arg) { return !arg.empty(); });
+  const auto at = std::find_if(args.begin(), args.end(), [](const std::string& arg) { return !arg.empty(); });
   const auto after = [&](std::ptrdiff_t n) { return args.end() - at > n ? at[n] : std::string(); };
-  form.Account = after(1);
-  form.Password = after(2);
-}
-
-}  // namespace
-
-void SvcSetupDispatch(TMainForm& form, std::string_view commandLine) {
-  const std::vector<std::string> args = SplitArguments(commandLine);
-  const std::string command = args.empty() ? std::string() : AsciiUpper(args[0]);
+  const std::string command = AsciiUpper(after(0));
   if (command == "/ISRV") {
-    ReadAccount(form, commandLine);
+    form.Account = after(1);
+    form.Password = after(2);
     form.InstallService();
   } else if (command == "/USRV") {
     form.UninstallService();
@@ -36,5 +30,7 @@ void SvcSetupDispatch(TMainForm& form, std::string_view commandLine) {
     form.Close();
   }
 }
+
+void TServiceForm::Dispatch(std::string_view commandLine) { SvcSetupDispatch(*this, commandLine); }
 
 }  // namespace halvex

@@ -1,13 +1,13 @@
-// TMainForm::UninstallService: stops the engine service and has the engine remove its own registration.
-#include "MainForm.h"
+// TServiceForm::UninstallService: stops the engine service and has the engine remove its own registration.
 #include "ServiceCalls.h"
+#include "ServiceForm.h"
 #include "ServiceRegistration.h"
 #include "Services.h"
 
 namespace halvex {
 
-void TMainForm::UninstallService() {
-  const ServiceCalls& calls = Service();
+void TServiceForm::UninstallService() {
+  const ServiceCalls& calls = service_;
   ShowStage("Stopping service", 3000);
   ShowStage(StopServiceByName(calls, kServiceName) ? "Service stopped" : "Couldn't stop service", 5000);
   ShowStage("Uninstalling service", 3000);

@@ -1,4 +1,4 @@
-// SplitArguments: the command-line rules that decide what reaches Account and Password.
+// SplitArguments: the command-line rules that decide which switch runs and what follows it.
 #include "CommandLine.h"
 
 namespace halvex {

@@ -1,7 +1,8 @@
 // LegacySetupDispatch: legacysetup understands "/CLOSEALL" only and closes on anything else.
+#include "LegacySetupDispatch.h"
+
 #include "BoolWords.h"
 #include "CommandLine.h"
-#include "Dispatch.h"
 #include "MainForm.h"
 
 namespace halvex {

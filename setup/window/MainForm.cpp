@@ -3,6 +3,7 @@
 
 #include <exception>
 
+#include "LegacySetupDispatch.h"
 #include "ProgramDir.h"
 
 namespace halvex {
@@ -17,13 +18,15 @@ void TMainForm::FormShow() {
 void TMainForm::TimerTimer() {
   calls_.KillTimer(Handle, Timer);
   try {
-    dispatch_(*this, calls_.GetCommandLineA());
+    Dispatch(calls_.GetCommandLineA());
   } catch (const std::exception& error) {
     AppException(error.what());
   } catch (...) {
     AppException("Unknown error");
   }
 }
+
+void TMainForm::Dispatch(std::string_view commandLine) { LegacySetupDispatch(*this, commandLine); }
 
 void TMainForm::AppException(std::string_view message) { ShowStage(message, 1000); }
 
@@ -39,11 +42,6 @@ void TMainForm::Pause(DWORD milliseconds) { calls_.Sleep(milliseconds); }
 void TMainForm::ShowStage(std::string_view text, DWORD milliseconds) {
   SetStageText(text);
   Pause(milliseconds);
-}
-
-const ServiceCalls& TMainForm::Service() const {
-  // Only svcsetup's dispatch reaches the service operations, and it always has the table.
-  return *service_;
 }
 
 }  // namespace halvex

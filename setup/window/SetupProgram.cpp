@@ -5,6 +5,7 @@
 
 #include "StatusPanel.h"
 #include "win32/GdiScopes.h"
+#include "win32/NewWindow.h"
 #include "win32/WindowProcedure.h"
 
 namespace halvex {
@@ -39,31 +40,24 @@ class FormWindow {
   TMainForm& form_;
 };
 
-bool RegisterForm(HINSTANCE instance) {
-  WNDCLASSA formClass{};
-  formClass.lpfnWndProc = win32::ObjectWindowProc<FormWindow>;
-  formClass.hInstance = instance;
-  formClass.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
-  formClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-  formClass.lpszClassName = kFormClass;
-  return RegisterClassA(&formClass) != 0;
-}
-
 }  // namespace
 
-int RunSetupProgram(HINSTANCE instance, Dispatch dispatch, const ServiceCalls* serviceCalls) {
-  if (!RegisterForm(instance) || !RegisterStatusPanel(instance)) return 0;
+int RunSetupProgram(HINSTANCE instance, TMainForm& form) {
+  if (!win32::RegisterWindowClass(instance, {.name = kFormClass,
+                                             .procedure = win32::ObjectWindowProc<FormWindow>,
+                                             .arrowCursor = true,
+                                             .buttonFace = true}) ||
+      !RegisterStatusPanel(instance))
+    return 0;
   const win32::Font font(CreateFontA(-13, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
                                      CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
                                      "Times New Roman"));
 
-  TMainForm form(RealWindowCalls(), dispatch, serviceCalls);
   FormWindow window(form);
   // Borderless, so the window rectangle is the client area.
-  const int left = (GetSystemMetrics(SM_CXSCREEN) - kClientWidth) / 2;
-  const int top = (GetSystemMetrics(SM_CYSCREEN) - kClientHeight) / 2;
-  if (!CreateWindowExA(0, kFormClass, kSetupTitle, WS_POPUP | WS_CLIPCHILDREN, left, top, kClientWidth, kClientHeight,
-                       nullptr, nullptr, instance, &window))
+  const win32::WindowPlace place = win32::CentredOnScreen({kClientWidth, kClientHeight});
+  if (!CreateWindowExA(0, kFormClass, kSetupTitle, WS_POPUP | WS_CLIPCHILDREN, place.left, place.top, place.width,
+                       place.height, nullptr, nullptr, instance, &window))
     return 0;
   const std::string notice = std::string(kMakerNotice) + " Wait...";
   form.Panel = CreateWindowExA(0, kStatusPanelClass, notice.c_str(), WS_CHILD | WS_VISIBLE, 0, 0, kClientWidth,

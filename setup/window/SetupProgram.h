@@ -6,8 +6,9 @@
 
 namespace halvex {
 
-// Creates the status window, runs its message loop until the window closes, and returns the exit
-// code, which is 0 whatever the operation's outcome.
-int RunSetupProgram(HINSTANCE instance, Dispatch dispatch, const ServiceCalls* serviceCalls);
+// Creates the status window of `form` (a TMainForm, or svcsetup's form derived from it), runs its
+// message loop until the window closes, and returns the exit code, which is 0 whatever the
+// operation's outcome.
+int RunSetupProgram(HINSTANCE instance, TMainForm& form);
 
 }  // namespace halvex

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "win32/GdiScopes.h"
+#include "win32/NewWindow.h"
 #include "win32/WindowProcedure.h"
 
 namespace halvex {
@@ -65,13 +66,10 @@ LRESULT CALLBACK PanelProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
 }  // namespace
 
 bool RegisterStatusPanel(HINSTANCE instance) {
-  WNDCLASSA panelClass{};
-  panelClass.lpfnWndProc = PanelProc;
-  panelClass.cbWndExtra = sizeof(LONG_PTR);  // the font
-  panelClass.hInstance = instance;
-  panelClass.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
-  panelClass.lpszClassName = kStatusPanelClass;
-  return RegisterClassA(&panelClass) != 0;
+  return win32::RegisterWindowClass(instance, {.name = kStatusPanelClass,
+                                               .procedure = PanelProc,
+                                               .windowExtra = sizeof(LONG_PTR),  // the font
+                                               .arrowCursor = true});
 }
 
 }  // namespace halvex

@@ -22,16 +22,17 @@ class DispatchTest : public OperationTest, public ::testing::WithParamInterface<
 
 TEST_P(DispatchTest, RunsTheOperationTheFirstArgumentNames) {
   const DispatchCase& c = GetParam();
-  TMainForm legacy(FakeWindowCalls(), LegacySetupDispatch, nullptr);
+  TMainForm legacy(FakeWindowCalls());  // legacysetup's form: the window alone, with no service
   TMainForm& target = c.legacy ? legacy : form;
   fake.commandLine = std::string(kProgram) + c.arguments;
   target.TimerTimer();
   ASSERT_GE(fake.events.size(), 2u) << "the timer event did nothing";
   EXPECT_EQ("KillTimer", fake.events[0]) << "the timer must be off before anything runs";
   EXPECT_EQ(c.firstEvent, fake.events[1]) << "command line: " << fake.commandLine;
-  EXPECT_EQ(c.account, target.Account) << "Account from: " << fake.commandLine;
-  EXPECT_EQ(c.password, target.Password) << "Password from: " << fake.commandLine;
   ExpectPasswordNotShown(c.password);
+  if (c.legacy) return;  // legacysetup's form has no account or password to read
+  EXPECT_EQ(c.account, form.Account) << "Account from: " << fake.commandLine;
+  EXPECT_EQ(c.password, form.Password) << "Password from: " << fake.commandLine;
 }
 
 constexpr char kClose[] = "Close window";

@@ -1,10 +1,9 @@
-// The fixture of the operation transcripts: a TMainForm wired to the recording fake system.
+// The fixture of the operation transcripts: svcsetup's form wired to the recording fake system.
 #pragma once
 #include <gtest/gtest.h>
 
-#include "Dispatch.h"
 #include "FakeSystem.h"
-#include "MainForm.h"
+#include "ServiceForm.h"
 
 namespace halvex::testing {
 
@@ -31,7 +30,7 @@ class OperationTest : public ::testing::Test {
 
   FakeSystem fake;
   FakeSystem::Scope scope{fake};
-  TMainForm form{FakeWindowCalls(), SvcSetupDispatch, &FakeServiceCalls()};
+  TServiceForm form{FakeWindowCalls(), FakeServiceCalls()};
 };
 
 }  // namespace halvex::testing

@@ -1,0 +1,34 @@
+// RegisterWindowClass, CentredOnScreen and OuterSize.
+#include "win32/NewWindow.h"
+
+namespace halvex::win32 {
+
+bool RegisterWindowClass(HINSTANCE instance, const WindowClass& windowClass) {
+  WNDCLASSEXA existing{};
+  existing.cbSize = sizeof existing;
+  if (GetClassInfoExA(instance, windowClass.name, &existing)) return true;
+  WNDCLASSEXA registered{};
+  registered.cbSize = sizeof registered;
+  registered.lpfnWndProc = windowClass.procedure;
+  registered.cbWndExtra = windowClass.windowExtra;
+  registered.hInstance = instance;
+  if (windowClass.arrowCursor) registered.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+  if (windowClass.applicationIcon) registered.hIcon = LoadIconA(nullptr, IDI_APPLICATION);
+  if (windowClass.buttonFace) registered.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+  registered.lpszClassName = windowClass.name;
+  return RegisterClassExA(&registered) != 0;
+}
+
+WindowPlace CentredOnScreen(SIZE size) {
+  const int width = size.cx;
+  const int height = size.cy;
+  return {(GetSystemMetrics(SM_CXSCREEN) - width) / 2, (GetSystemMetrics(SM_CYSCREEN) - height) / 2, width, height};
+}
+
+SIZE OuterSize(SIZE client, DWORD style, DWORD exStyle) {
+  RECT outer{0, 0, client.cx, client.cy};
+  AdjustWindowRectEx(&outer, style, FALSE, exStyle);
+  return {outer.right - outer.left, outer.bottom - outer.top};
+}
+
+}  // namespace halvex::win32
