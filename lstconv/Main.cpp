@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "AsciiCase.h"
 #include "ConvertError.h"
 #include "ErrorText.h"
 #include "EventReport.h"
@@ -64,10 +65,10 @@ std::string JoinPath(const std::string& folder, const std::string& file) {
 // Paths that name the same file give the same key: Windows file names ignore letter case.
 std::string SameFileKey(std::string path) {
 #ifdef _WIN32
-  for (char& c : path)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-#endif
+  return AsciiUpper(path);
+#else
   return path;
+#endif
 }
 
 int ConvertOne(const std::string& source, const std::string& destination, const LstconvOptions& options, int year,

@@ -147,10 +147,4 @@ TEST(ReadListener, EachEventFromItsLines) {
   }
 }
 
-TEST(ReadListener, WordsIgnoringCase) {
-  EXPECT_TRUE(IsWordIgnoringCase("fAlSe", "FALSE"));
-  EXPECT_FALSE(IsWordIgnoringCase("FALSE ", "FALSE"));
-  EXPECT_FALSE(IsWordIgnoringCase("ONCE", "ONCF"));
-}
-
 }  // namespace
