@@ -73,9 +73,8 @@ ListVersion DetectListFile(const std::string& path, std::string_view listKey) {
   return ListVersionOf(version);
 }
 
-ListFileResult ConvertListFile(const std::string& source, const std::string& destination, const ConvertKeys& keys,
-                               const LocaleValues& locale, int currentYear, std::size_t batchLines,
-                               const ReadChecks& checks) {
+ListFileResult ConvertListFile(const std::string& source, const std::string& destination,
+                               const ConversionSettings& settings, std::size_t batchLines, const ReadChecks& checks) {
   ListFileResult result;
   EventCounter counter(checks.listener);
   ReadListener* const listener = checks.strict ? &counter : checks.listener;
@@ -89,11 +88,11 @@ ListFileResult ConvertListFile(const std::string& source, const std::string& des
   // False stops the reading: at a refusal, and when writing has failed (Finish gives the reason).
   auto onLine = [&](std::string_view line) {
     if (!run) {
-      firstLineVersion = DetectFirstLineVersion(line, keys.listKey);
+      firstLineVersion = DetectFirstLineVersion(line, settings.keys.listKey);
       result.version = *firstLineVersion;
       // A list that its first line refuses is read no further.
       if (!IsConvertible(result.version)) return false;
-      run.emplace(result.version, keys, locale, currentYear);
+      run.emplace(result.version, settings);
       run->SetListener(listener);
       writer.emplace(*run, destination, batchLines);
     }

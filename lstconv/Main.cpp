@@ -71,11 +71,11 @@ std::string SameFileKey(std::string path) {
 #endif
 }
 
-int ConvertOne(const std::string& source, const std::string& destination, const LstconvOptions& options, int year,
+int ConvertOne(const std::string& source, const std::string& destination, const LstconvOptions& options,
                const ReadChecks& checks) {
   try {
-    const ListFileResult result = ConvertListFile(source, destination, options.keys, options.locale, year,
-                                                  RecordWriter::kDefaultBatchLines, checks);
+    const ListFileResult result =
+        ConvertListFile(source, destination, options.settings, RecordWriter::kDefaultBatchLines, checks);
     if (const std::string_view refusal = RefusalMessage(result.version); !refusal.empty()) {
       Report(source, std::string(refusal));
       // A version 5 list needs nothing; an unknown one is a failure.
@@ -119,13 +119,12 @@ std::optional<std::string> ListNamedByReport(const LstconvOptions& options) {
 }
 
 // One file converted with its reading events told to `events`.
-int ConvertOne(const std::string& source, const std::string& destination, const LstconvOptions& options, int year,
+int ConvertOne(const std::string& source, const std::string& destination, const LstconvOptions& options,
                EventReport& events) {
   // No one listens when nothing would be said: the conversion then runs at its full speed.
   ReadListener& listener = events.BeginFile(source);
   const bool heard = !options.report.empty() || !options.quiet || options.strict;
-  const int code =
-      ConvertOne(source, destination, options, year, ReadChecks{heard ? &listener : nullptr, options.strict});
+  const int code = ConvertOne(source, destination, options, ReadChecks{heard ? &listener : nullptr, options.strict});
   if (events.EndFile()) return code;
   Report(events.Path(), "Cannot write the report");
   return kExitFailed;
@@ -135,7 +134,7 @@ int Detect(const LstconvOptions& options) {
   int code = kExitConverted;
   for (const std::string& file : options.files) {
     try {
-      std::printf("%s: %s\n", file.c_str(), ListVersionName(DetectListFile(file, options.keys.listKey)));
+      std::printf("%s: %s\n", file.c_str(), ListVersionName(DetectListFile(file, options.settings.keys.listKey)));
     } catch (const ConvertError& e) {
       Report(file, e.what());
       code = kExitFailed;
@@ -147,12 +146,11 @@ int Detect(const LstconvOptions& options) {
 int Run(const std::vector<std::string>& args) {
   LstconvOptions options;
   try {
-    options = ParseLstconvOptions(args, SystemLocaleValues());
+    options = ParseLstconvOptions(args, ConversionSettings{ConvertKeys{}, SystemLocaleValues(), CurrentYear()});
   } catch (const UsageError& e) {
     std::fprintf(stderr, "lstconv: %s\nTry 'lstconv --help'.\n", e.what());
     return kExitUsage;
   }
-  const int year = CurrentYear();
   std::optional<EventReport> events;
   if (options.mode == LstconvMode::kConvertOne || options.mode == LstconvMode::kConvertMany) {
     if (const std::optional<std::string> list = ListNamedByReport(options)) {
@@ -171,7 +169,7 @@ int Run(const std::vector<std::string>& args) {
     case LstconvMode::kHelp: std::fputs(LstconvHelpText(), stdout); return kExitConverted;
     case LstconvMode::kVersion: std::puts("lstconv " HALVEX_VERSION_TEXT " (Halvex Backup 5)"); return kExitConverted;
     case LstconvMode::kDetect: return Detect(options);
-    case LstconvMode::kConvertOne: return ConvertOne(options.files[0], options.files[1], options, year, *events);
+    case LstconvMode::kConvertOne: return ConvertOne(options.files[0], options.files[1], options, *events);
     case LstconvMode::kConvertMany: {
       // Two sources of the same name would land on one destination: the second must not replace
       // what the first has just written.
@@ -203,7 +201,7 @@ int Run(const std::vector<std::string>& args) {
             continue;
           }
         }
-        const int result = ConvertOne(file, destination, options, year, *events);
+        const int result = ConvertOne(file, destination, options, *events);
         if (result == kExitConverted) written.insert(SameFileKey(destination));
         code = Worse(code, result);
       }

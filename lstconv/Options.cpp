@@ -40,9 +40,9 @@ LstconvOptions OnlyMode(LstconvMode mode) {
 
 }  // namespace
 
-LstconvOptions ParseLstconvOptions(const std::vector<std::string>& args, const LocaleValues& locale) {
+LstconvOptions ParseLstconvOptions(const std::vector<std::string>& args, const ConversionSettings& defaults) {
   LstconvOptions options;
-  options.locale = locale;
+  options.settings = defaults;
   bool detect = false, outDir = false, optionsEnded = false, version = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
@@ -91,21 +91,21 @@ LstconvOptions ParseLstconvOptions(const std::vector<std::string>& args, const L
       options.report = value();
       if (options.report.empty()) throw UsageError("--report needs a file, or - for standard error");
     } else if (name == "--list-key") {
-      options.keys.listKey = NonEmptyKey(name, value());
+      options.settings.keys.listKey = NonEmptyKey(name, value());
     } else if (name == "--field-key") {
-      options.keys.fieldKey = NonEmptyKey(name, value());
+      options.settings.keys.fieldKey = NonEmptyKey(name, value());
     } else if (name == "--decimal-separator") {
-      options.locale.decimalSeparator = Separator(name, value(), false);
+      options.settings.locale.decimalSeparator = Separator(name, value(), false);
     } else if (name == "--date-separator") {
-      options.locale.dateSeparator = Separator(name, value(), true);
+      options.settings.locale.dateSeparator = Separator(name, value(), true);
     } else if (name == "--time-separator") {
-      options.locale.timeSeparator = Separator(name, value(), true);
+      options.settings.locale.timeSeparator = Separator(name, value(), true);
     } else if (name == "--short-date") {
-      options.locale.shortDateFormat = value();
+      options.settings.locale.shortDateFormat = value();
     } else if (name == "--am") {
-      options.locale.amDesignator = value();
+      options.settings.locale.amDesignator = value();
     } else if (name == "--pm") {
-      options.locale.pmDesignator = value();
+      options.settings.locale.pmDesignator = value();
     } else {
       throw UsageError("unknown option \"" + name + "\"");
     }

@@ -6,21 +6,22 @@
 using namespace halvex;
 
 TEST(LstconvOptions, ModesFilesAndValues) {
-  LocaleValues system;
-  system.decimalSeparator = ',';
+  ConversionSettings system{{}, {}, 2026};
+  system.locale.decimalSeparator = ',';
   auto o = ParseLstconvOptions({"--list-key=k1", "--field-key", "k2", "--date-separator", ".", "--time-separator=.",
                                 "--short-date", "dd.MM.yyyy", "--am", "", "--pm=nachm", "a.lst", "b.lst"},
                                system);
   EXPECT_EQ(o.mode, LstconvMode::kConvertOne);
   EXPECT_EQ(o.files, (std::vector<std::string>{"a.lst", "b.lst"}));
-  EXPECT_EQ(o.keys.listKey, "k1");
-  EXPECT_EQ(o.keys.fieldKey, "k2");
-  EXPECT_EQ(o.locale.decimalSeparator, ',') << "the system's value stays unless an option overrides it";
-  EXPECT_EQ(o.locale.dateSeparator, '.');
-  EXPECT_EQ(o.locale.timeSeparator, '.');
-  EXPECT_EQ(o.locale.shortDateFormat, "dd.MM.yyyy");
-  EXPECT_EQ(o.locale.amDesignator, "");
-  EXPECT_EQ(o.locale.pmDesignator, "nachm");
+  EXPECT_EQ(o.settings.keys.listKey, "k1");
+  EXPECT_EQ(o.settings.keys.fieldKey, "k2");
+  EXPECT_EQ(o.settings.locale.decimalSeparator, ',') << "the system's value stays unless an option overrides it";
+  EXPECT_EQ(o.settings.locale.dateSeparator, '.');
+  EXPECT_EQ(o.settings.locale.timeSeparator, '.');
+  EXPECT_EQ(o.settings.locale.shortDateFormat, "dd.MM.yyyy");
+  EXPECT_EQ(o.settings.locale.amDesignator, "");
+  EXPECT_EQ(o.settings.locale.pmDesignator, "nachm");
+  EXPECT_EQ(o.settings.currentYear, 2026);
 
   o = ParseLstconvOptions({"--out-dir", "dir", "x.lst", "--", "--odd-name.lst"}, system);
   EXPECT_EQ(o.mode, LstconvMode::kConvertMany);
@@ -39,7 +40,8 @@ TEST(LstconvOptions, ModesFilesAndValues) {
 
   o = ParseLstconvOptions({"--", "-h", "out.lst"}, system);
   EXPECT_EQ(o.files, (std::vector<std::string>{"-h", "out.lst"})) << "after \"--\", \"-h\" is a file";
-  EXPECT_EQ(ParseLstconvOptions({"--date-separator", "-", "--time-separator=-", "a", "-"}, system).locale.dateSeparator,
+  EXPECT_EQ(ParseLstconvOptions({"--date-separator", "-", "--time-separator=-", "a", "-"}, system)
+                .settings.locale.dateSeparator,
             '-');
 
   o = ParseLstconvOptions({"--detect", "x.lst"}, system);
@@ -76,6 +78,6 @@ TEST(LstconvOptions, Refusals) {
   for (const auto& args : bad) {
     std::string joined;
     for (const auto& a : args) joined += "[" + a + "]";
-    EXPECT_THROW(ParseLstconvOptions(args, LocaleValues{}), UsageError) << joined;
+    EXPECT_THROW(ParseLstconvOptions(args, ConversionSettings{}), UsageError) << joined;
   }
 }
