@@ -166,7 +166,7 @@ int Run(const std::vector<std::string>& args) {
     }
   }
   switch (options.mode) {
-    case LstconvMode::kHelp: std::fputs(LstconvHelpText(), stdout); return kExitConverted;
+    case LstconvMode::kHelp: std::fputs(LstconvHelpText().c_str(), stdout); return kExitConverted;
     case LstconvMode::kVersion: std::puts("lstconv " HALVEX_VERSION_TEXT " (Halvex Backup 5)"); return kExitConverted;
     case LstconvMode::kDetect: return Detect(options);
     case LstconvMode::kConvertOne: return ConvertOne(options.files[0], options.files[1], options, *events);

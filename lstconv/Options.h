@@ -29,7 +29,7 @@ struct UsageError : std::runtime_error {
 // override (the user's regional settings on Windows) and the year.
 LstconvOptions ParseLstconvOptions(const std::vector<std::string>& args, const ConversionSettings& defaults);
 
-// The text of --help.
-const char* LstconvHelpText();
+// The text of --help, made from the table of options.
+std::string LstconvHelpText();
 
 }  // namespace halvex
