@@ -11,7 +11,6 @@
 #include <string_view>
 #include <vector>
 
-#include "AsciiCase.h"
 #include "ConvertError.h"
 #include "ErrorText.h"
 #include "EventReport.h"
@@ -19,25 +18,13 @@
 #include "HalvexVersion.h"
 #include "ListFile.h"
 #include "LocaleSeam.h"
+#include "LstconvPlatform.h"
 #include "Options.h"
-
-#ifndef _WIN32
-#include <signal.h>
-#include <unistd.h>
-#endif
 
 namespace halvex {
 namespace {
 
 namespace fs = std::filesystem;
-
-#ifdef _WIN32
-constexpr const char* kPathSeparators = "\\/:";
-constexpr char kPreferredSeparator = '\\';
-#else
-constexpr const char* kPathSeparators = "/";
-constexpr char kPreferredSeparator = '/';
-#endif
 
 // Exit codes, and how they combine over many files: a failure outweighs a refusal.
 constexpr int kExitConverted = 0;
@@ -52,23 +39,6 @@ int Worse(int a, int b) {
 
 void Report(const std::string& file, const std::string& message) {
   std::fprintf(stderr, "lstconv: %s: %s\n", file.c_str(), message.c_str());
-}
-
-std::string JoinPath(const std::string& folder, const std::string& file) {
-  const std::size_t cut = file.find_last_of(kPathSeparators);
-  const std::string name = cut == std::string::npos ? file : file.substr(cut + 1);
-  if (!folder.empty() && std::string_view(kPathSeparators).find(folder.back()) != std::string_view::npos)
-    return folder + name;
-  return folder + kPreferredSeparator + name;
-}
-
-// Paths that name the same file give the same key: Windows file names ignore letter case.
-std::string SameFileKey(std::string path) {
-#ifdef _WIN32
-  return AsciiUpper(path);
-#else
-  return path;
-#endif
 }
 
 int ConvertOne(const std::string& source, const std::string& destination, const LstconvOptions& options,
@@ -211,26 +181,15 @@ int Run(const std::vector<std::string>& args) {
   return kExitUsage;
 }
 
-#ifndef _WIN32
-// An interrupted run leaves nothing behind. (On Windows the temporary file is deleted by the system
-// when the process ends before the file is complete.)
-extern "C" void OnInterrupt(int signal) {
-  RemovePendingTemporaryFile();
-  _exit(128 + signal);
-}
-
-void RemoveTemporaryFileOnInterrupt() {
-  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
-    struct sigaction action = {};
-    // A signal ignored by whoever started us (nohup, a background job) stays ignored.
-    if (sigaction(signal, nullptr, &action) != 0 || action.sa_handler == SIG_IGN) continue;
-    action = {};
-    action.sa_handler = OnInterrupt;
-    sigemptyset(&action.sa_mask);
-    sigaction(signal, &action, nullptr);
+// Anything that escaped the conversions, such as memory running out, is a failure too.
+int RunCatchingAll(const std::vector<std::string>& args) {
+  try {
+    return Run(args);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "lstconv: %s\n", e.what());
+    return kExitFailed;
   }
 }
-#endif
 
 // Output that never arrived (a full disk, a closed pipe) is a failure like any other.
 int CheckStandardOutput(int code) {
@@ -246,15 +205,7 @@ int CheckStandardOutput(int code) {
 }  // namespace halvex
 
 int main(int argc, char** argv) {
-#ifndef _WIN32
+  // An interrupted run leaves nothing behind.
   halvex::RemoveTemporaryFileOnInterrupt();
-#endif
-  int code;
-  try {
-    code = halvex::Run(std::vector<std::string>(argv + 1, argv + argc));
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "lstconv: %s\n", e.what());
-    code = halvex::kExitFailed;
-  }
-  return halvex::CheckStandardOutput(code);
+  return halvex::CheckStandardOutput(halvex::RunCatchingAll(std::vector<std::string>(argv + 1, argv + argc)));
 }
