@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "BoolWords.h"
+#include "AsciiCase.h"
 #include "CommandLine.h"
 #include "ServiceForm.h"
 

@@ -1,7 +1,7 @@
 // LegacySetupDispatch: legacysetup understands "/CLOSEALL" only and closes on anything else.
 #include "LegacySetupDispatch.h"
 
-#include "BoolWords.h"
+#include "AsciiCase.h"
 #include "CommandLine.h"
 #include "MainForm.h"
 
