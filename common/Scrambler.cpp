@@ -38,13 +38,13 @@ std::size_t ScrambledLength(std::size_t plainLength, std::size_t passwordLength,
   return 1 + DigitCount(number) + passwordLength + plainLength;
 }
 
-void ScrambleWithNumber(std::string_view plain, std::string_view password, std::uint32_t number, std::string& result) {
+void ScrambleWithNumber(std::string_view plain, std::string_view password, std::uint32_t number, std::string& out) {
   if (password.empty()) {
-    result.assign(kEmptyPasswordError);
+    out.assign(kEmptyPasswordError);
     return;
   }
-  result.resize(ScrambledLength(plain.size(), password.size(), number));
-  WriteScrambled(result.data(), plain, password, number);
+  out.resize(ScrambledLength(plain.size(), password.size(), number));
+  WriteScrambled(out.data(), plain, password, number);
 }
 
 char* WriteScrambled(char* const out, std::string_view plain, std::string_view password, std::uint32_t number) {
@@ -89,13 +89,13 @@ std::string Scramble(std::string_view plain, std::string_view password) {
   return result;
 }
 
-void Unscramble(std::string_view scrambled, std::string_view password, std::string& result) {
+void Unscramble(std::string_view scrambled, std::string_view password, std::string& out) {
   if (password.empty()) {
-    result.assign(kIncorrectPasswordError);
+    out.assign(kIncorrectPasswordError);
     return;
   }
   if (scrambled.empty() || scrambled[0] < '0' || scrambled[0] > '9') {
-    result.assign(kStringCorruptedError);
+    out.assign(kStringCorruptedError);
     return;
   }
   const std::size_t digitCount = static_cast<std::size_t>(scrambled[0] - '0');
@@ -105,25 +105,25 @@ void Unscramble(std::string_view scrambled, std::string_view password, std::stri
 
   // Only the key's last L bytes are tested; a key shorter than the password cannot match.
   if (shiftedKey.size() < password.size()) {
-    result.assign(kIncorrectPasswordError);
+    out.assign(kIncorrectPasswordError);
     return;
   }
   const std::size_t offset = shiftedKey.size() - password.size();
   for (std::size_t i = 0; i < password.size(); ++i) {
     const auto k = static_cast<unsigned char>(static_cast<unsigned char>(shiftedKey[offset + i]) - kScrambleShift);
     if (k != static_cast<unsigned char>(password[i])) {
-      result.assign(kIncorrectPasswordError);
+      out.assign(kIncorrectPasswordError);
       return;
     }
   }
 
-  result.resize(body.size());
-  char* const out = result.data();
+  out.resize(body.size());
+  char* const plainAt = out.data();
   const std::size_t keyLength = shiftedKey.size();
   for (std::size_t start = 0; start < body.size(); start += keyLength) {
     const std::size_t n = body.size() - start < keyLength ? body.size() - start : keyLength;
     for (std::size_t j = 0; j < n; ++j)
-      out[start + j] =
+      plainAt[start + j] =
           static_cast<char>(static_cast<unsigned char>(body[start + j]) - static_cast<unsigned char>(shiftedKey[j]));
   }
 }

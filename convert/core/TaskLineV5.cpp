@@ -30,19 +30,19 @@ void SetFieldsNewInVersion5(TBackUp5& d) {
   d.Byte28 = 0;
 }
 
-void AppendV5Line(const TBackUp5& r, std::string_view fieldKey, char decimalSeparator, std::string& buffer) {
+void AppendV5Line(const TBackUp5& record, std::string_view fieldKey, char decimalSeparator, std::string& buffer) {
   // Field 23 is scrambled first, into a block of its own; an empty key (which gives an error text)
   // or a very long one goes through a string instead.
   char block[256];
   std::string blockTooSmall;
   std::string_view scrambled;
   const std::uint32_t scrambleNumber = DrawScrambleNumber();
-  if (const std::size_t length = ScrambledLength(r.Text23.size(), fieldKey.size(), scrambleNumber);
+  if (const std::size_t length = ScrambledLength(record.Text23.size(), fieldKey.size(), scrambleNumber);
       !fieldKey.empty() && length <= sizeof block) {
     scrambled = std::string_view(
-        block, static_cast<std::size_t>(WriteScrambled(block, r.Text23, fieldKey, scrambleNumber) - block));
+        block, static_cast<std::size_t>(WriteScrambled(block, record.Text23, fieldKey, scrambleNumber) - block));
   } else {
-    ScrambleWithNumber(r.Text23, fieldKey, scrambleNumber, blockTooSmall);
+    ScrambleWithNumber(record.Text23, fieldKey, scrambleNumber, blockTooSmall);
     scrambled = blockTooSmall;
   }
 
@@ -50,8 +50,8 @@ void AppendV5Line(const TBackUp5& r, std::string_view fieldKey, char decimalSepa
   // 8 bytes, 5 whole numbers, 2 real numbers (quoted when the separator must be), and the texts.
   constexpr std::size_t kFixedBound = 28 + 9 * 8 + 5 * kNumberTextMax + 2 * MaxWrittenItemSize(kNumberTextMax);
   std::size_t bound = kFixedBound + MaxWrittenItemSize(scrambled.size());
-  for (const std::string* text :
-       {&r.Text1, &r.Text2, &r.Text3, &r.Text11, &r.Text16, &r.Text17, &r.Id, &r.Text20, &r.Text22, &r.Text24})
+  for (const std::string* text : {&record.Text1, &record.Text2, &record.Text3, &record.Text11, &record.Text16,
+                                  &record.Text17, &record.Id, &record.Text20, &record.Text22, &record.Text24})
     bound += MaxWrittenItemSize(text->size());
   const std::size_t start = buffer.size();
   buffer.resize(start + bound);
@@ -76,29 +76,30 @@ void AppendV5Line(const TBackUp5& r, std::string_view fieldKey, char decimalSepa
       if (IsLineEnd(static_cast<unsigned char>(c))) c = ' ';
     item(safe);
   };
-  text(r.Text1);
-  text(r.Text2);
-  text(r.Text3);
-  item(KindWord(r.ScheduleKind));
-  for (const bool flag : {r.Flag5, r.Flag6, r.Flag7, r.Flag8, r.Flag9, r.Flag10}) item(BoolToWord(flag));
-  text(r.Text11);
-  real(r.DateTime);
-  whole(r.Byte13);
-  whole(r.Byte14);
-  whole(r.Number15);
-  text(r.Text16);
-  text(r.Text17);
-  text(r.Id);
-  item(BoolToWord(r.Flag19));
-  text(r.Text20);
-  whole(r.Number21);
-  text(r.Text22);
+  text(record.Text1);
+  text(record.Text2);
+  text(record.Text3);
+  item(KindWord(record.ScheduleKind));
+  for (const bool flag : {record.Flag5, record.Flag6, record.Flag7, record.Flag8, record.Flag9, record.Flag10})
+    item(BoolToWord(flag));
+  text(record.Text11);
+  real(record.DateTime);
+  whole(record.Byte13);
+  whole(record.Byte14);
+  whole(record.Number15);
+  text(record.Text16);
+  text(record.Text17);
+  text(record.Id);
+  item(BoolToWord(record.Flag19));
+  text(record.Text20);
+  whole(record.Number21);
+  text(record.Text22);
   item(scrambled);
-  text(r.Text24);
-  item(BoolToWord(r.Flag25));
-  whole(r.Number26);
-  real(r.Float27);
-  whole(r.Byte28);
+  text(record.Text24);
+  item(BoolToWord(record.Flag25));
+  whole(record.Number26);
+  real(record.Float27);
+  whole(record.Byte28);
   buffer.resize(static_cast<std::size_t>(out - buffer.data()));
 }
 

@@ -59,7 +59,7 @@ std::string FormatV5Line(const TBackUp5& record, std::string_view fieldKey, char
 // The same, replacing `line` so that a caller in a loop keeps its buffer.
 void FormatV5Line(const TBackUp5& record, std::string_view fieldKey, char decimalSeparator, std::string& line);
 
-// The same, appending the line to `text` (a writer gathering many lines in one buffer).
-void AppendV5Line(const TBackUp5& record, std::string_view fieldKey, char decimalSeparator, std::string& text);
+// The same, appending the line to `buffer` (a writer gathering many lines in one buffer).
+void AppendV5Line(const TBackUp5& record, std::string_view fieldKey, char decimalSeparator, std::string& buffer);
 
 }  // namespace halvex
