@@ -3,7 +3,23 @@
 
 namespace halvex::win32 {
 
-bool RegisterWindowClass(HINSTANCE instance, const WindowClass& windowClass) {
+bool RegisterWindowClass(HINSTANCE instance, const BasicWindowClass<wchar_t>& windowClass) {
+  WNDCLASSEXW existing{};
+  existing.cbSize = sizeof existing;
+  if (GetClassInfoExW(instance, windowClass.name, &existing)) return true;
+  WNDCLASSEXW registered{};
+  registered.cbSize = sizeof registered;
+  registered.lpfnWndProc = windowClass.procedure;
+  registered.cbWndExtra = windowClass.windowExtra;
+  registered.hInstance = instance;
+  if (windowClass.arrowCursor) registered.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  if (windowClass.applicationIcon) registered.hIcon = LoadIconW(nullptr, IDI_APPLICATION);
+  if (windowClass.buttonFace) registered.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+  registered.lpszClassName = windowClass.name;
+  return RegisterClassExW(&registered) != 0;
+}
+
+bool RegisterWindowClass(HINSTANCE instance, const BasicWindowClass<char>& windowClass) {
   WNDCLASSEXA existing{};
   existing.cbSize = sizeof existing;
   if (GetClassInfoExA(instance, windowClass.name, &existing)) return true;
@@ -12,8 +28,8 @@ bool RegisterWindowClass(HINSTANCE instance, const WindowClass& windowClass) {
   registered.lpfnWndProc = windowClass.procedure;
   registered.cbWndExtra = windowClass.windowExtra;
   registered.hInstance = instance;
-  if (windowClass.arrowCursor) registered.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-  if (windowClass.applicationIcon) registered.hIcon = LoadIconA(nullptr, IDI_APPLICATION);
+  if (windowClass.arrowCursor) registered.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  if (windowClass.applicationIcon) registered.hIcon = LoadIconW(nullptr, IDI_APPLICATION);
   if (windowClass.buttonFace) registered.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
   registered.lpszClassName = windowClass.name;
   return RegisterClassExA(&registered) != 0;

@@ -8,11 +8,15 @@ namespace halvex::win32 {
 
 // The call that writes the text. The setup operations pass their call table's entry, so that the
 // recording fake of the tests sees the call and answers it.
-using FormatMessageCall = decltype(&::FormatMessageA);
+using FormatMessageCall = decltype(&::FormatMessageW);
 
 // The text `formatMessage` gives for `code` from the system, inserts ignored, in the default
-// language, into a 256-byte buffer, trimmed by TrimErrorText; empty when the system has no text
-// for the code or the text does not fit the buffer.
-std::string SystemErrorText(DWORD code, FormatMessageCall formatMessage = ::FormatMessageA);
+// language, into a buffer of 256 characters, as UTF-8, trimmed by TrimErrorText; empty when the
+// system has no text for the code or the text does not fit the buffer.
+std::string SystemErrorText(DWORD code, FormatMessageCall formatMessage = ::FormatMessageW);
+
+// The same through a table that still holds the ANSI entry: the text in the ANSI code page.
+// Goes when the setup operations' table holds FormatMessageW.
+std::string SystemErrorText(DWORD code, decltype(&::FormatMessageA) formatMessage);
 
 }  // namespace halvex::win32

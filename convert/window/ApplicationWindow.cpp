@@ -9,7 +9,7 @@
 namespace halvex {
 namespace {
 
-constexpr char kClassName[] = "THalvexApplication";
+constexpr wchar_t kClassName[] = L"THalvexApplication";
 // Posted to itself when activated, so the activation is passed on once the system has finished
 // activating this window: a SetActiveWindow made inside WM_ACTIVATE is not always honoured by Wine.
 constexpr UINT kPassActivationOn = WM_APP + 1;
@@ -29,7 +29,7 @@ BOOL CALLBACK FindOwnedPopup(HWND window, LPARAM param) {
 
 }  // namespace
 
-TApplicationWindow::TApplicationWindow(HINSTANCE instance, const char* title) {
+TApplicationWindow::TApplicationWindow(HINSTANCE instance, const wchar_t* title) {
   if (!win32::RegisterWindowClass(
           instance,
           {.name = kClassName, .procedure = win32::ObjectWindowProc<TApplicationWindow>, .applicationIcon = true}))
@@ -37,7 +37,7 @@ TApplicationWindow::TApplicationWindow(HINSTANCE instance, const char* title) {
   // A popup is not grown to a minimum size, so it stays empty; the system menu and minimise box
   // give the entry its Minimize, Restore and Close.
   const win32::WindowPlace place = win32::CentredOnScreen({0, 0});
-  CreateWindowExA(0, kClassName, title, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, place.left, place.top,
+  CreateWindowExW(0, kClassName, title, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, place.left, place.top,
                   place.width, place.height, nullptr, nullptr, instance, this);
   if (!Handle()) throw std::runtime_error("Cannot create the window");
 }
@@ -60,7 +60,7 @@ LRESULT TApplicationWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lP
   switch (message) {
     case WM_ACTIVATE:
       // Chosen on the task bar or with Alt+Tab: the user means the window they can see.
-      if (LOWORD(wParam) != WA_INACTIVE && !HIWORD(wParam)) PostMessageA(Handle(), kPassActivationOn, 0, 0);
+      if (LOWORD(wParam) != WA_INACTIVE && !HIWORD(wParam)) PostMessageW(Handle(), kPassActivationOn, 0, 0);
       break;
     case kPassActivationOn:
       if (GetActiveWindow() == Handle())
@@ -68,10 +68,10 @@ LRESULT TApplicationWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lP
       return 0;
     case WM_CLOSE:
       // Close on the entry closes the program as the main window's own Close does.
-      if (main_ && IsWindow(main_)) PostMessageA(main_, WM_CLOSE, 0, 0);
+      if (main_ && IsWindow(main_)) PostMessageW(main_, WM_CLOSE, 0, 0);
       return 0;
   }
-  return DefWindowProcA(Handle(), message, wParam, lParam);
+  return DefWindowProcW(Handle(), message, wParam, lParam);
 }
 
 }  // namespace halvex

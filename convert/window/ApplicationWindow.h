@@ -10,7 +10,7 @@ namespace halvex {
 
 class TApplicationWindow : public win32::ObjectWindow {
  public:
-  TApplicationWindow(HINSTANCE instance, const char* title);
+  TApplicationWindow(HINSTANCE instance, const wchar_t* title);
   ~TApplicationWindow();
   // The window that the program's entry brings forward and that a close from the entry closes.
   void SetMainWindow(HWND main) { main_ = main; }

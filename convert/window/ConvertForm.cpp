@@ -40,7 +40,7 @@ TConvertForm::TConvertForm(HINSTANCE instance, HWND owner) : instance_(instance)
     throw std::runtime_error("Cannot register the window class");
   const win32::WindowPlace place =
       win32::CentredOnScreen(win32::OuterSize({kClientWidth, kClientHeight}, kStyle, kExStyle));
-  CreateWindowExA(kExStyle, kClassName, "Convert utility", kStyle, place.left, place.top, place.width, place.height,
+  CreateWindowExW(kExStyle, kClassName, L"Convert utility", kStyle, place.left, place.top, place.width, place.height,
                   owner, nullptr, instance, this);
   if (!Handle()) throw std::runtime_error("Cannot create the window");
 }
@@ -85,7 +85,7 @@ LRESULT TConvertForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
       PostQuitMessage(0);
       return 0;
   }
-  return DefWindowProcA(Handle(), message, wParam, lParam);
+  return DefWindowProcW(Handle(), message, wParam, lParam);
 }
 
 void TConvertForm::OnCommand(int id) {
@@ -97,7 +97,7 @@ void TConvertForm::OnCommand(int id) {
     case IDOK:
       // Enter presses the focused button, as the keyboard user expects of a button.
       if (HWND focus = GetFocus(); focus && GetParent(focus) == Handle() && focus != ProgressBar)
-        PostMessageA(focus, BM_CLICK, 0, 0);
+        PostMessageW(focus, BM_CLICK, 0, 0);
       break;
   }
 }
@@ -161,7 +161,7 @@ void TConvertForm::b_GoClick() {
 
   Busy = true;
   CancelRequested = false;
-  SendMessageA(ProgressBar, PBM_SETPOS, 0, 0);
+  SendMessageW(ProgressBar, PBM_SETPOS, 0, 0);
   SetBusyUi();
   try {
     if (ListVersion == halvex::ListVersion::kV3)
@@ -183,16 +183,16 @@ void TConvertForm::b_AboutClick() { ShowMessage(Handle(), kAboutText); }
 ListVersion TConvertForm::DetectVersion() const { return halvex::DetectVersion(Lines, Keys().listKey); }
 
 void TConvertForm::SetBusyUi() {
-  SetWindowTextA(b_Go, "&Cancel");
+  SetWindowTextW(b_Go, L"&Cancel");
   EnableWindow(b_From, FALSE);
   EnableWindow(b_Save, FALSE);
 }
 
 void TConvertForm::ShowIdleLook() {
-  SetWindowTextA(b_Go, "&Go!");
+  SetWindowTextW(b_Go, L"&Go!");
   EnableWindow(b_From, TRUE);
   EnableWindow(b_Save, TRUE);
-  SendMessageA(ProgressBar, PBM_SETPOS, 0, 0);
+  SendMessageW(ProgressBar, PBM_SETPOS, 0, 0);
 }
 
 void TConvertForm::ResetUi() {

@@ -18,7 +18,7 @@ namespace halvex {
 class TConvertForm : public win32::ObjectWindow {
  public:
   // The window class, registered once per program.
-  static constexpr char kClassName[] = "TConvertForm";
+  static constexpr wchar_t kClassName[] = L"TConvertForm";
 
   // `owner` is the application window, which carries the program's entry on the task bar.
   TConvertForm(HINSTANCE instance, HWND owner);
@@ -37,9 +37,9 @@ class TConvertForm : public win32::ObjectWindow {
 
   // Layout (ConvertFormLayout.cpp).
   void CreateControls();
-  HWND AddControl(const char* className, const char* caption, DWORD style, int id, int left, int top, int width,
+  HWND AddControl(const wchar_t* className, const wchar_t* caption, DWORD style, int id, int left, int top, int width,
                   int height);
-  // Sets a label's text and sizes the label to it.
+  // Sets a label's text (UTF-8) and sizes the label to it.
   void SetLabel(HWND label, const std::string& text);
 
   // Event handlers.
@@ -80,6 +80,7 @@ class TConvertForm : public win32::ObjectWindow {
 
   // The list as loaded; a run converts it into a new list, so it always holds what the file held.
   std::vector<std::string> Lines;
+  // The chosen paths in UTF-8, as the core's file calls take them.
   std::string SourceFile;
   std::string DestFile;
   bool Busy = false;

@@ -11,7 +11,7 @@
 #include "ConvertForm.h"
 #include "MessageBoxes.h"
 
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int) {
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_PROGRESS_CLASS};
   InitCommonControlsEx(&controls);
   try {
@@ -21,11 +21,11 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     application.Show();
     form.Show();
     MSG message{};
-    while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
       // Tab, the button accelerators and Enter on a focused button, as in a dialog.
-      if (form.Handle() && IsDialogMessageA(form.Handle(), &message)) continue;
+      if (form.Handle() && IsDialogMessageW(form.Handle(), &message)) continue;
       TranslateMessage(&message);
-      DispatchMessageA(&message);
+      DispatchMessageW(&message);
     }
     return static_cast<int>(message.wParam);
   } catch (const std::exception& error) {

@@ -1,5 +1,6 @@
-// Reading the keys from convert.ini with the system's profile reader (system code page, blanks
-// around a value trimmed, one pair of surrounding quotes removed).
+// Reading the keys from convert.ini with the system's profile reader (blanks around a value trimmed,
+// one pair of surrounding quotes removed). The reader gives UTF-16; a key is bytes in the ANSI code
+// page, as the scrambler takes it, so a key written in ANSI text gives the bytes it always gave.
 #include "KeysIni.h"
 
 #include <windows.h>
@@ -7,17 +8,19 @@
 #include <vector>
 
 #include "ProgramDir.h"
+#include "win32/WideText.h"
 
 namespace halvex {
 namespace {
 
-std::string ReadEntry(const std::string& iniPath, const char* name, std::string_view fallback) {
-  std::vector<char> buffer(256);
+std::string ReadEntry(const std::wstring& iniPath, const wchar_t* name, std::string_view fallback) {
+  std::vector<wchar_t> buffer(256);
   for (;;) {
     const DWORD n =
-        GetPrivateProfileStringA("Keys", name, "", buffer.data(), static_cast<DWORD>(buffer.size()), iniPath.c_str());
+        GetPrivateProfileStringW(L"Keys", name, L"", buffer.data(), static_cast<DWORD>(buffer.size()), iniPath.c_str());
     // A value that fills the buffer may have been cut: read it again with room to spare.
-    if (n + 1 < buffer.size()) return n > 0 ? std::string(buffer.data(), n) : std::string(fallback);
+    if (n + 1 < buffer.size())
+      return n > 0 ? win32::WideToAnsi(std::wstring_view(buffer.data(), n)) : std::string(fallback);
     buffer.resize(buffer.size() * 4);
   }
 }
@@ -25,9 +28,10 @@ std::string ReadEntry(const std::string& iniPath, const char* name, std::string_
 }  // namespace
 
 ConvertKeys ReadConvertKeys(const std::string& iniPath) {
+  const std::wstring path = win32::Utf8ToWide(iniPath);
   ConvertKeys keys;
-  keys.listKey = ReadEntry(iniPath, "ListKey", kDefaultListKey);
-  keys.fieldKey = ReadEntry(iniPath, "FieldKey", kDefaultFieldKey);
+  keys.listKey = ReadEntry(path, L"ListKey", kDefaultListKey);
+  keys.fieldKey = ReadEntry(path, L"FieldKey", kDefaultFieldKey);
   return keys;
 }
 

@@ -6,7 +6,8 @@
 
 namespace halvex {
 
-// The keys from section [Keys] of the ini file at `iniPath` (ListKey=..., FieldKey=...). A missing
+// The keys from section [Keys] of the ini file at `iniPath` (UTF-8; ListKey=..., FieldKey=...), as
+// bytes in the ANSI code page. A missing
 // file, a missing entry or an empty one keeps the built-in default: the scrambler refuses an empty
 // password, so an empty key could never have scrambled anything.
 ConvertKeys ReadConvertKeys(const std::string& iniPath);

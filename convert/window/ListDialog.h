@@ -12,12 +12,12 @@ class TListDialog {
   enum class Kind { kOpen, kSave };
   explicit TListDialog(Kind kind) : kind_(kind) {}
 
-  // Shows the dialog; the chosen path, or nothing when the user cancels it.
+  // Shows the dialog; the chosen path in UTF-8, or nothing when the user cancels it.
   std::optional<std::string> Execute(HWND owner);
 
  private:
   Kind kind_;
-  std::string fileName_;  // the name last chosen, shown again next time
+  std::string fileName_;  // the name last chosen (UTF-8), shown again next time
 };
 
 }  // namespace halvex

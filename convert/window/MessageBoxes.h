@@ -9,9 +9,9 @@ namespace halvex {
 
 // The application title: the text the system shows for the running program (the application
 // window's) and the caption of every message box of the program.
-inline constexpr char kConvertTitle[] = "Halvex Convert";
+inline constexpr wchar_t kConvertTitle[] = L"Halvex Convert";
 
-// A message with the application title, no icon and one OK button; returns when it is closed.
+// A message (UTF-8) with the application title, no icon and one OK button; returns when it is closed.
 void ShowMessage(HWND owner, const std::string& text);
 
 // An error's message with the application title, the stop icon and one OK button.

@@ -6,6 +6,7 @@
 
 #include "win32/GdiScopes.h"
 #include "win32/NewWindow.h"
+#include "win32/WideText.h"
 #include "win32/WindowProcedure.h"
 
 namespace halvex {
@@ -26,8 +27,8 @@ constexpr DWORD kStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
 constexpr DWORD kExStyle = WS_EX_DLGMODALFRAME;
 
 struct Request {
-  const std::string* text;
-  const char* caption;
+  std::wstring text;
+  const wchar_t* caption;
   MessageIcon icon;
   win32::Font font;
 };
@@ -41,39 +42,39 @@ struct alignas(4) EmptyDialogTemplate {
 };
 
 win32::Font MessageFont() {
-  NONCLIENTMETRICSA metrics{};
+  NONCLIENTMETRICSW metrics{};
   metrics.cbSize = sizeof metrics;
-  if (!SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) return win32::Font();
-  return win32::Font(CreateFontIndirectA(&metrics.lfMessageFont));
+  if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) return win32::Font();
+  return win32::Font(CreateFontIndirectW(&metrics.lfMessageFont));
 }
 
 // The size the text takes when wrapped to `maxWidth`.
-SIZE MeasureText(HWND dialog, HFONT font, const std::string& text, int maxWidth) {
+SIZE MeasureText(HWND dialog, HFONT font, const std::wstring& text, int maxWidth) {
   RECT bounds{0, 0, maxWidth, 0};
   {
     const win32::WindowDc dc(dialog);
     const win32::SelectedObject selected(dc.Get(),
                                          font ? static_cast<HGDIOBJ>(font) : GetStockObject(DEFAULT_GUI_FONT));
-    DrawTextA(dc.Get(), text.c_str(), static_cast<int>(text.size()), &bounds, kTextFormat | DT_CALCRECT);
+    DrawTextW(dc.Get(), text.c_str(), static_cast<int>(text.size()), &bounds, kTextFormat | DT_CALCRECT);
   }
   return {std::min<LONG>(bounds.right - bounds.left, maxWidth), bounds.bottom - bounds.top};
 }
 
-HWND AddChild(HWND dialog, const char* className, const char* text, DWORD style, int id, HFONT font) {
-  HWND child = CreateWindowExA(0, className, text, WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, dialog,
+HWND AddChild(HWND dialog, const wchar_t* className, const wchar_t* text, DWORD style, int id, HFONT font) {
+  HWND child = CreateWindowExW(0, className, text, WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, dialog,
                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr, nullptr);
-  if (child && font) SendMessageA(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+  if (child && font) SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   return child;
 }
 
 void LayOut(HWND dialog, const Request& request) {
-  SetWindowTextA(dialog, request.caption);
+  SetWindowTextW(dialog, request.caption);
   HFONT font = request.font.Get();
   const bool withIcon = request.icon == MessageIcon::kStop;
-  HWND icon = withIcon ? AddChild(dialog, "Static", nullptr, SS_ICON, kIconId, nullptr) : nullptr;
-  if (icon) SendMessageA(icon, STM_SETICON, reinterpret_cast<WPARAM>(LoadIconA(nullptr, IDI_HAND)), 0);
-  HWND text = AddChild(dialog, "Static", request.text->c_str(), SS_LEFT | SS_NOPREFIX | SS_EDITCONTROL, kTextId, font);
-  HWND ok = AddChild(dialog, "Button", "OK", BS_DEFPUSHBUTTON | WS_TABSTOP, IDOK, font);
+  HWND icon = withIcon ? AddChild(dialog, L"Static", nullptr, SS_ICON, kIconId, nullptr) : nullptr;
+  if (icon) SendMessageW(icon, STM_SETICON, reinterpret_cast<WPARAM>(LoadIconW(nullptr, IDI_HAND)), 0);
+  HWND text = AddChild(dialog, L"Static", request.text.c_str(), SS_LEFT | SS_NOPREFIX | SS_EDITCONTROL, kTextId, font);
+  HWND ok = AddChild(dialog, L"Button", L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP, IDOK, font);
 
   const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
   const int screenHeight = GetSystemMetrics(SM_CYSCREEN);
@@ -86,7 +87,7 @@ void LayOut(HWND dialog, const Request& request) {
   // The whole box, frame included, stays within half the screen's width and within its height.
   const int maxTextWidth = std::max(screenWidth / 2 - frameWidth - textLeft - kMargin, kButtonWidth);
   const int maxTextHeight = std::max(screenHeight - frameHeight - 2 * kMargin - kButtonGap - kButtonHeight, 0);
-  SIZE textSize = MeasureText(dialog, font, *request.text, maxTextWidth);
+  SIZE textSize = MeasureText(dialog, font, request.text, maxTextWidth);
   textSize.cy = std::min<LONG>(textSize.cy, maxTextHeight);
 
   const int bodyHeight = std::max<int>(textSize.cy, withIcon ? kIconSize : 0);
@@ -122,17 +123,17 @@ INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
 
 }  // namespace
 
-void ShowMessageDialog(HWND owner, const std::string& text, const char* caption, MessageIcon icon) {
+void ShowMessageDialog(HWND owner, const std::string& text, const wchar_t* caption, MessageIcon icon) {
   if (icon == MessageIcon::kStop) MessageBeep(MB_ICONHAND);
-  Request request{&text, caption, icon, MessageFont()};
+  Request request{win32::Utf8ToWide(text), caption, icon, MessageFont()};
   EmptyDialogTemplate dialog{};
   dialog.header.style = kStyle | DS_SETFOREGROUND;
   dialog.header.dwExtendedStyle = kExStyle;
-  const INT_PTR result = DialogBoxIndirectParamA(GetModuleHandleA(nullptr), &dialog.header, owner, DialogProc,
+  const INT_PTR result = DialogBoxIndirectParamW(GetModuleHandleW(nullptr), &dialog.header, owner, DialogProc,
                                                  reinterpret_cast<LPARAM>(&request));
   // Should the dialog fail to open, the system's box still shows the message.
   if (result == -1 || result == 0)
-    MessageBoxA(owner, text.c_str(), caption, MB_OK | (icon == MessageIcon::kStop ? MB_ICONSTOP : 0));
+    MessageBoxW(owner, request.text.c_str(), caption, MB_OK | (icon == MessageIcon::kStop ? MB_ICONSTOP : 0));
 }
 
 }  // namespace halvex

@@ -10,7 +10,8 @@ namespace halvex {
 
 enum class MessageIcon { kNone, kStop };
 
-// Shows the dialog, modal to `owner` (which may be null), and returns when the user closes it.
-void ShowMessageDialog(HWND owner, const std::string& text, const char* caption, MessageIcon icon);
+// Shows the dialog with `text` (UTF-8), modal to `owner` (which may be null), and returns when the
+// user closes it.
+void ShowMessageDialog(HWND owner, const std::string& text, const wchar_t* caption, MessageIcon icon);
 
 }  // namespace halvex

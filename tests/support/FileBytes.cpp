@@ -7,8 +7,12 @@
 
 namespace halvex::test {
 
+std::filesystem::path Utf8Path(const std::string& name) {
+  return std::filesystem::path(std::u8string(name.begin(), name.end()));
+}
+
 std::string ReadFileBytes(const std::string& path, bool* exists) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(Utf8Path(path), std::ios::binary);
   if (exists) *exists = static_cast<bool>(in);
   std::ostringstream bytes;
   bytes << in.rdbuf();
@@ -16,7 +20,7 @@ std::string ReadFileBytes(const std::string& path, bool* exists) {
 }
 
 void WriteFileBytes(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  std::ofstream out(Utf8Path(path), std::ios::binary | std::ios::trunc);
   out << bytes;
   if (!out) throw std::runtime_error("cannot write " + path);
 }

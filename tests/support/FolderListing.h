@@ -11,7 +11,7 @@ struct FolderEntry {
   bool isFile = false;  // a regular file, or a link to one
 };
 
-// The entries of `dir` by name, "." and ".." left out; none when it cannot be read.
+// The entries of `dir` by name (both in UTF-8), "." and ".." left out; none when it cannot be read.
 std::vector<FolderEntry> ListFolder(const std::string& dir);
 
 // The names of the regular files in `dir`, sorted.

@@ -11,6 +11,7 @@
 #include <sddl.h>
 
 #include "win32/ScopedHandle.h"
+#include "win32/WideText.h"
 #else
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -21,11 +22,53 @@
 #include "ConvertError.h"
 #include "FileBytes.h"
 #include "FileIo.h"
+#include "FolderListing.h"
 
 using namespace halvex;
 namespace fs = std::filesystem;
 
 namespace {
+
+// `path` as the system takes it without the MAX_PATH limit, for the test's own calls: on Windows a
+// `\\?\` name (the C++ library's calls have the limit), elsewhere the path itself.
+std::string Literal(const std::string& path) {
+#ifdef _WIN32
+  return "\\\\?\\" + path;
+#else
+  return path;
+#endif
+}
+
+bool MakeFolder(const std::string& path) {
+#ifdef _WIN32
+  return CreateDirectoryW(win32::Utf8ToWide(Literal(path)).c_str(), nullptr) != 0;
+#else
+  return mkdir(path.c_str(), 0700) == 0;
+#endif
+}
+
+std::string Utf8(const fs::path& path) {
+  const std::u8string text = path.u8string();
+  return std::string(text.begin(), text.end());
+}
+
+// Removes a folder and all it holds; on Windows also a tree deeper than MAX_PATH, which
+// std::filesystem cannot reach.
+void RemoveTree(const std::string& path) {
+#ifdef _WIN32
+  for (const test::FolderEntry& entry : test::ListFolder(Literal(path))) {
+    const std::string inner = path + "\\" + entry.name;
+    if (entry.isFolder)
+      RemoveTree(inner);
+    else
+      DeleteFileW(win32::Utf8ToWide(Literal(inner)).c_str());
+  }
+  RemoveDirectoryW(win32::Utf8ToWide(Literal(path)).c_str());
+#else
+  std::error_code ignored;
+  fs::remove_all(path, ignored);
+#endif
+}
 
 class FileIoTest : public ::testing::Test {
  protected:
@@ -40,7 +83,7 @@ class FileIoTest : public ::testing::Test {
     std::error_code ignored;
     for (const auto& entry : fs::directory_iterator(dir_, ignored))
       fs::permissions(entry.path(), fs::perms::owner_all, ignored);
-    fs::remove_all(dir_, ignored);
+    RemoveTree(Utf8(dir_));
   }
   std::string Path(const char* name) const { return (dir_ / name).string(); }
   static void Put(const std::string& path, const std::string& bytes) { test::WriteFileBytes(path, bytes); }
@@ -54,6 +97,41 @@ class FileIoTest : public ::testing::Test {
 };
 
 }  // namespace
+
+// A name outside the ANSI code page of Windows (Polish and Japanese) and a path over MAX_PATH (260
+// characters) are written, replaced, read and identified, and a missing file there is named whole.
+TEST_F(FileIoTest, NamesOutsideTheAnsiCodePageAndPathsOverMaxPath) {
+  const std::string separator = Utf8(fs::path("/").make_preferred());
+  std::string deep = Utf8(dir_);
+  while (deep.size() < 280) {
+    deep += separator + std::string(40, 'd') + std::to_string(deep.size());
+    ASSERT_TRUE(MakeFolder(deep)) << "cannot create " << deep;
+  }
+  const struct {
+    const char* what;
+    std::string folder;
+    std::string name;
+  } cases[] = {{"a Polish and Japanese name", Utf8(dir_), "\u0141\u00f3d\u017a-\u65e5\u672c.lst"},
+               {"a path over 260 characters", deep, "list.lst"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = c.folder + separator + c.name;
+    WriteFileAtomically(path, "first");
+    WriteFileAtomically(path, "second");
+    EXPECT_EQ(Get(path), "second");
+    EXPECT_TRUE(IdentifyFile(path).has_value()) << "the file was not found by its name";
+    EXPECT_EQ(test::FileNamesIn(Literal(c.folder)), std::vector<std::string>{c.name})
+        << "another name was written, or a temporary file left";
+
+    const std::string missing = c.folder + separator + "missing-" + c.name;
+    try {
+      ReadWholeFile(missing);
+      ADD_FAILURE() << "no error for a missing file";
+    } catch (const ConvertError& e) {
+      EXPECT_EQ(std::string(e.what()).rfind("Cannot open file \"" + missing + "\". ", 0), 0u) << e.what();
+    }
+  }
+}
 
 TEST_F(FileIoTest, WritesANewFileAndReplacesAnOldOne) {
   const std::string path = Path("list.lst");

@@ -1,6 +1,6 @@
 // Holds convert.exe in the states a reviewer wants to see (idle, a 3.x list loaded, a finished run,
-// the error box) and asks scripts/screenshot to photograph each: it writes "<name>.ready" holding
-// the screen area to keep, and goes on when the script answers with "<name>.done".
+// the error box, names outside the ANSI code page) and asks scripts/screenshot to photograph each: it writes
+// "<name>.ready" holding the screen area to keep, and goes on when the script answers with "<name>.done".
 //   Usage: convert_screens PATH_OF_CONVERT_EXE OUTPUT_FOLDER
 #include <windows.h>
 
@@ -79,6 +79,16 @@ void Run(const std::string& output) {
   app.ChooseDestination(In(folder, "tasks 5x.lst"));
   app.Press("b_Go");
   HoldBox(app, photographer, "5-error-box");
+
+  // Names outside the ANSI code page (Polish, Japanese): in the window's own font and in the
+  // message font, which may lack some of their characters.
+  const std::string named = In(folder, "\u0141\u00f3d\u017a-\u65e5\u672c.lst");
+  WriteList(named, good);
+  app.ChooseList(named);
+  app.ChooseDestination(In(folder, "Krak\u00f3w-\u6771\u4eac.lst"));
+  photographer.Snap("6-names-outside-ansi", app.Window());
+  app.ChooseList(In(folder, "gone-\u0141\u00f3d\u017a-\u65e5\u672c.lst"));
+  HoldBox(app, photographer, "7-error-box-names");
   app.Close();
 }
 

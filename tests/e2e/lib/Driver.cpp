@@ -1,6 +1,10 @@
 // Driving another program's windows from a test program.
 #include "Driver.h"
 
+#include <iterator>
+
+#include "win32/WideText.h"
+
 namespace halvex::e2e {
 
 Process Process::Start(const std::string& commandLine, const std::string& workingDir) {
@@ -15,19 +19,20 @@ std::string ClassNameOf(HWND window) {
   return name;
 }
 
+// Texts are read wide and given as UTF-8, so a name outside the ANSI code page reads whole.
 std::string TextOf(HWND window) {
-  char text[4096] = {};
+  wchar_t text[4096] = {};
   DWORD_PTR copied = 0;
-  if (!SendMessageTimeoutA(window, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 2000,
+  if (!SendMessageTimeoutW(window, WM_GETTEXT, std::size(text), reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 2000,
                            &copied))
     return StoredTextOf(window);  // the program is busy (a modal loop elsewhere, a sleep)
-  return std::string(text, copied);
+  return win32::WideToUtf8(std::wstring_view(text, copied));
 }
 
 std::string StoredTextOf(HWND window) {
-  char text[4096] = {};
-  const int n = GetWindowTextA(window, text, sizeof text);
-  return std::string(text, n > 0 ? static_cast<std::size_t>(n) : 0);
+  wchar_t text[4096] = {};
+  const int n = GetWindowTextW(window, text, static_cast<int>(std::size(text)));
+  return win32::WideToUtf8(std::wstring_view(text, n > 0 ? static_cast<std::size_t>(n) : 0));
 }
 
 namespace {
@@ -177,7 +182,9 @@ bool ChooseInFileDialog(HWND dialog, const std::string& path, bool* overwritePro
   if (overwritePrompted) *overwritePrompted = false;
   HWND field = FileNameField(dialog);
   if (!field) return false;
-  SendMessageTimeoutA(field, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()), SMTO_ABORTIFHUNG, 2000, nullptr);
+  const std::wstring widePath = win32::Utf8ToWide(path);
+  SendMessageTimeoutW(field, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(widePath.c_str()), SMTO_ABORTIFHUNG, 2000,
+                      nullptr);
   HWND ok = DialogButton(dialog, IDOK);
   if (!ok) return false;
   Click(ok);

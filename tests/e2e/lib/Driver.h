@@ -39,7 +39,7 @@ class Process : public test::ChildProcess {
 };
 
 std::string ClassNameOf(HWND window);
-// A window's text through WM_GETTEXT, which works across processes for every class (an edit
+// A window's text (UTF-8) through WM_GETTEXT, which works across processes for every class (an edit
 // control's text included); falls back to StoredTextOf when the program does not answer in time.
 std::string TextOf(HWND window);
 // The text the system keeps for a window, read without a message: answers at once even while the
@@ -83,7 +83,7 @@ bool AnswerMessageBox(const MessageBoxSeen& box, int buttonId = IDOK, int timeou
 
 // The open or save dialog of process `pid` (a #32770 with a file-name field).
 HWND WaitForFileDialog(DWORD pid, int timeoutMs);
-// Types `path` into the dialog's file-name field and presses its OK button; answers an overwrite
+// Types `path` (UTF-8) into the dialog's file-name field and presses its OK button; answers an overwrite
 // prompt, if one comes, with Yes. Returns once the dialog has closed; false on a timeout.
 bool ChooseInFileDialog(HWND dialog, const std::string& path, bool* overwritePrompted = nullptr, int timeoutMs = 5000);
 bool CancelFileDialog(HWND dialog, int timeoutMs = 5000);

@@ -6,20 +6,26 @@
 #include <stdexcept>
 
 #include "FolderListing.h"
+#include "win32/WideText.h"
 
 namespace halvex::e2e {
 
 namespace {
+// `fullPath` as a name the system takes literally, without the MAX_PATH limit.
+std::string LongPath(const std::string& fullPath) { return "\\\\?\\" + fullPath; }
+
+// Names outside the ANSI code page and trees deeper than MAX_PATH go too.
 void RemoveTree(const std::string& dir) {
-  for (const test::FolderEntry& entry : test::ListFolder(dir)) {
+  for (const test::FolderEntry& entry : test::ListFolder(LongPath(dir))) {
     const std::string path = dir + "\\" + entry.name;
-    SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    const std::wstring wide = win32::Utf8ToWide(LongPath(path));
+    SetFileAttributesW(wide.c_str(), FILE_ATTRIBUTE_NORMAL);
     if (entry.isFolder)
       RemoveTree(path);
     else
-      DeleteFileA(path.c_str());
+      DeleteFileW(wide.c_str());
   }
-  RemoveDirectoryA(dir.c_str());
+  RemoveDirectoryW(win32::Utf8ToWide(LongPath(dir)).c_str());
 }
 }  // namespace
 

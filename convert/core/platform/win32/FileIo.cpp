@@ -1,52 +1,96 @@
 // FileIo on Windows: a temporary file in the destination's folder, flushed, then MoveFileEx over
 // the destination, which is a single rename (ReplaceFile is not atomic under every Windows API
 // implementation and can leave a stray file behind). Until it is complete the temporary file is
-// marked for deletion, so the system removes it however the process ends.
+// marked for deletion, so the system removes it however the process ends. Paths arrive as UTF-8 and
+// reach the wide calls as full `\\?\` names, so that a path over MAX_PATH works too.
 #include "FileIo.h"
 
 #include <windows.h>
 
+#include <cstdio>
 #include <vector>
 
 #include "ConvertError.h"
 #include "win32/ScopedHandle.h"
 #include "win32/SystemErrorText.h"
+#include "win32/WideText.h"
 
 namespace halvex {
 namespace {
 
-std::string FullPath(const std::string& path) {
-  char buffer[MAX_PATH * 4];
-  const DWORD n = GetFullPathNameA(path.c_str(), sizeof buffer, buffer, nullptr);
-  return n > 0 && n < sizeof buffer ? std::string(buffer, n) : path;
+// A path as the system takes it and as a message shows it.
+struct SystemPath {
+  std::wstring wide;  // for the W calls: the full path, `\\?\` before a drive or UNC one
+  std::string shown;  // the full path in UTF-8, as the user would write it: without that prefix
+};
+
+// The full path of `path` (UTF-8). A `\\?\` name is taken literally by the system: no MAX_PATH
+// limit, but no "." or "..", and no "/" for "\", which is why it is made from GetFullPathNameW's
+// result. The prefix rather than a longPathAware manifest: the manifest does nothing unless long
+// paths are also enabled for the whole system (Windows 10 1607 and later, by an administrator), and
+// the prefix works on every Windows the programs run on. A name the system cannot make full (an
+// empty one) is used as given.
+SystemPath ToSystemPath(const std::string& path) {
+  const std::wstring given = win32::Utf8ToWide(path);
+  std::wstring full(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD n = GetFullPathNameW(given.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+    if (n == 0) return {given, path};
+    const bool fitted = n < full.size();
+    full.resize(n);
+    if (fitted) break;
+  }
+  constexpr std::wstring_view kLiteral = L"\\\\?\\", kDevice = L"\\\\.\\", kUnc = L"\\\\";
+  const std::wstring_view view = full;
+  if (view.starts_with(kDevice)) return {full, win32::WideToUtf8(full)};
+  if (view.starts_with(kLiteral)) {
+    const std::wstring_view plain = view.substr(kLiteral.size());
+    return {full, plain.starts_with(L"UNC\\") ? "\\\\" + win32::WideToUtf8(plain.substr(4)) : win32::WideToUtf8(plain)};
+  }
+  if (view.starts_with(kUnc)) return {L"\\\\?\\UNC\\" + full.substr(2), win32::WideToUtf8(full)};
+  return {std::wstring(kLiteral) + full, win32::WideToUtf8(full)};
 }
 
-[[noreturn]] void Fail(ConvertErrorKind kind, const char* what, const std::string& path, DWORD code) {
-  throw ConvertError(kind, std::string(what) + " \"" + FullPath(path) + "\". " + win32::SystemErrorText(code));
+[[noreturn]] void Fail(ConvertErrorKind kind, const char* what, const std::string& shownPath, DWORD code) {
+  throw ConvertError(kind, std::string(what) + " \"" + shownPath + "\". " + win32::SystemErrorText(code));
 }
 
-std::string FolderOf(const std::string& fullPath) {
-  const std::size_t cut = fullPath.find_last_of("\\/:");
-  if (cut == std::string::npos) return ".";
-  return fullPath.substr(0, cut + 1);
+std::wstring FolderOf(const std::wstring& fullPath) {
+  const std::size_t cut = fullPath.find_last_of(L"\\/");
+  return cut == std::wstring::npos ? L"." : fullPath.substr(0, cut + 1);
 }
 
 // What the replaced file had of its own: its attributes and its security descriptor (owner, group
 // and DACL where this user may set them, else the DACL alone). Set by name before the temporary file
 // is marked for deletion, when it could no longer be opened.
-void KeepAttributesAndSecurity(const std::string& destination, const std::string& temporary, DWORD attributes) {
+void KeepAttributesAndSecurity(const std::wstring& destination, const std::wstring& temporary, DWORD attributes) {
   constexpr DWORD kKept =
       FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
-  if (attributes & kKept) SetFileAttributesA(temporary.c_str(), attributes & kKept);
+  if (attributes & kKept) SetFileAttributesW(temporary.c_str(), attributes & kKept);
   constexpr SECURITY_INFORMATION kAll =
       OWNER_SECURITY_INFORMATION | GROUP_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION;
   DWORD size = 0;
-  GetFileSecurityA(destination.c_str(), kAll, nullptr, 0, &size);
+  GetFileSecurityW(destination.c_str(), kAll, nullptr, 0, &size);
   if (size == 0) return;
   std::vector<char> descriptor(size);
-  if (!GetFileSecurityA(destination.c_str(), kAll, descriptor.data(), size, &size)) return;
-  if (!SetFileSecurityA(temporary.c_str(), kAll, descriptor.data()))
-    SetFileSecurityA(temporary.c_str(), DACL_SECURITY_INFORMATION, descriptor.data());
+  if (!GetFileSecurityW(destination.c_str(), kAll, descriptor.data(), size, &size)) return;
+  if (!SetFileSecurityW(temporary.c_str(), kAll, descriptor.data()))
+    SetFileSecurityW(temporary.c_str(), DACL_SECURITY_INFORMATION, descriptor.data());
+}
+
+// A new file "hxXXXXXXXX.tmp" in `folder`, made with CREATE_NEW so that no other file is taken.
+// GetTempFileName would do it, but takes no folder longer than MAX_PATH - 14 characters.
+HANDLE CreateTemporaryFile(const std::wstring& folder, std::wstring& name) {
+  DWORD seed = GetTickCount() ^ (GetCurrentProcessId() << 16);
+  for (int attempt = 0; attempt < 100; ++attempt, seed = seed * 1664525u + 1013904223u) {
+    wchar_t unique[16];
+    std::swprintf(unique, std::size(unique), L"hx%08lX.tmp", static_cast<unsigned long>(seed));
+    name = folder + unique;
+    HANDLE file =
+        CreateFileW(name.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS) return file;
+  }
+  return INVALID_HANDLE_VALUE;
 }
 
 bool MarkForDeletion(HANDLE file, bool deleted) {
@@ -61,8 +105,9 @@ bool MarkForDeletion(HANDLE file, bool deleted) {
 void RemovePendingTemporaryFile() noexcept {}
 
 std::optional<FileIdentity> IdentifyFile(const std::string& path) {
-  const win32::FileHandle file(CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                           nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  const win32::FileHandle file(CreateFileW(ToSystemPath(path).wide.c_str(), 0,
+                                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                           OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
   if (!file) return std::nullopt;
   BY_HANDLE_FILE_INFORMATION info;
   if (!GetFileInformationByHandle(file.Get(), &info)) return std::nullopt;
@@ -75,10 +120,11 @@ struct FileReader::Impl {
 };
 
 FileReader::FileReader(const std::string& path) : impl_(std::make_unique<Impl>()) {
+  const SystemPath file = ToSystemPath(path);
   // Others may read the list meanwhile but not change it.
-  impl_->file.Reset(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+  impl_->file.Reset(CreateFileW(file.wide.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                 FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-  if (!impl_->file) Fail(ConvertErrorKind::kOpen, "Cannot open file", path, GetLastError());
+  if (!impl_->file) Fail(ConvertErrorKind::kOpen, "Cannot open file", file.shown, GetLastError());
 }
 
 FileReader::~FileReader() = default;
@@ -92,8 +138,8 @@ std::size_t FileReader::Read(char* buffer, std::size_t size) {
 }
 
 struct AtomicFileWriter::Impl {
-  std::string destination;
-  std::string temporary;
+  SystemPath destination;
+  std::wstring temporary;
   win32::FileHandle owned;             // the temporary file, until it is closed to be renamed
   HANDLE file = INVALID_HANDLE_VALUE;  // where the bytes go: the temporary file or standard output
   bool direct = false;                 // standard output, written straight into and not closed
@@ -105,33 +151,29 @@ AtomicFileWriter::AtomicFileWriter(const std::string& destination) : impl_(std::
   if (destination == kStandardOutput) {
     impl_->file = GetStdHandle(STD_OUTPUT_HANDLE);
     if (impl_->file == INVALID_HANDLE_VALUE || impl_->file == nullptr)
-      Fail(ConvertErrorKind::kCreate, "Cannot create file", destination, ERROR_INVALID_HANDLE);
+      Fail(ConvertErrorKind::kCreate, "Cannot create file", ToSystemPath(destination).shown, ERROR_INVALID_HANDLE);
     impl_->direct = true;
     return;
   }
-  impl_->destination = FullPath(destination);
-  const DWORD attributes = GetFileAttributesA(impl_->destination.c_str());
+  impl_->destination = ToSystemPath(destination);
+  const std::wstring& target = impl_->destination.wide;
+  const std::string& shown = impl_->destination.shown;
+  const DWORD attributes = GetFileAttributesW(target.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES) {
     if (attributes & FILE_ATTRIBUTE_DIRECTORY)
-      Fail(ConvertErrorKind::kCreate, "Cannot create file", destination, ERROR_ACCESS_DENIED);
+      Fail(ConvertErrorKind::kCreate, "Cannot create file", shown, ERROR_ACCESS_DENIED);
     // A read-only file would refuse to be opened for writing; a rename over it must refuse too.
     if (attributes & FILE_ATTRIBUTE_READONLY)
-      Fail(ConvertErrorKind::kCreate, "Cannot create file", destination, ERROR_ACCESS_DENIED);
+      Fail(ConvertErrorKind::kCreate, "Cannot create file", shown, ERROR_ACCESS_DENIED);
   }
-  char temporary[MAX_PATH * 4];
-  if (!GetTempFileNameA(FolderOf(impl_->destination).c_str(), "hx", 0, temporary))
-    Fail(ConvertErrorKind::kCreate, "Cannot create file", destination, GetLastError());
-  impl_->temporary = temporary;
-  impl_->owned.Reset(
-      CreateFileA(temporary, GENERIC_WRITE | DELETE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  HANDLE temporary = CreateTemporaryFile(FolderOf(target), impl_->temporary);
+  const DWORD code = GetLastError();
+  impl_->owned.Reset(temporary);
   if (!impl_->owned) {
-    const DWORD code = GetLastError();
-    DeleteFileA(temporary);
     impl_->temporary.clear();
-    Fail(ConvertErrorKind::kCreate, "Cannot create file", destination, code);
+    Fail(ConvertErrorKind::kCreate, "Cannot create file", shown, code);
   }
-  if (attributes != INVALID_FILE_ATTRIBUTES)
-    KeepAttributesAndSecurity(impl_->destination, impl_->temporary, attributes);
+  if (attributes != INVALID_FILE_ATTRIBUTES) KeepAttributesAndSecurity(target, impl_->temporary, attributes);
   impl_->file = impl_->owned.Get();
   impl_->markedDeleted = MarkForDeletion(impl_->file, true);
 }
@@ -139,7 +181,7 @@ AtomicFileWriter::AtomicFileWriter(const std::string& destination) : impl_(std::
 AtomicFileWriter::~AtomicFileWriter() {
   if (impl_->direct) return;
   impl_->owned.Reset();
-  if (!impl_->committed && !impl_->temporary.empty()) DeleteFileA(impl_->temporary.c_str());
+  if (!impl_->committed && !impl_->temporary.empty()) DeleteFileW(impl_->temporary.c_str());
 }
 
 void AtomicFileWriter::Write(std::string_view bytes) {
@@ -163,9 +205,9 @@ void AtomicFileWriter::Commit() {
   impl_->markedDeleted = false;
   impl_->owned.Reset();
   impl_->file = INVALID_HANDLE_VALUE;
-  if (!MoveFileExA(impl_->temporary.c_str(), impl_->destination.c_str(),
+  if (!MoveFileExW(impl_->temporary.c_str(), impl_->destination.wide.c_str(),
                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-    Fail(ConvertErrorKind::kCreate, "Cannot create file", impl_->destination, GetLastError());
+    Fail(ConvertErrorKind::kCreate, "Cannot create file", impl_->destination.shown, GetLastError());
   impl_->committed = true;
 }
 

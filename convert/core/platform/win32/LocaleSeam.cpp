@@ -1,22 +1,26 @@
-// The core's locale seam on Windows: GetLocaleInfoA of the thread's locale, the local clock,
-// CompareStringA for letter case, and the OLE Automation date parser.
+// The core's locale seam on Windows: GetLocaleInfoW of the thread's locale, the local clock,
+// CompareStringW for letter case, and the OLE Automation date parser. The core compares these
+// texts with list bytes, which are in the ANSI code page, so they cross in that code page.
 #include "LocaleSeam.h"
 
 #include <windows.h>
 #include <oleauto.h>
 
+#include <iterator>
 #include <string>
 
 #include "win32/SystemErrorText.h"
+#include "win32/WideText.h"
 
 namespace halvex {
 namespace {
 
-// The locale's text for `type`, or empty when the system gives none.
+// The locale's text for `type` in the ANSI code page, as GetLocaleInfoA gave it; empty when the
+// system gives none.
 std::string LocaleText(LCID locale, LCTYPE type) {
-  char buffer[128];
-  const int n = GetLocaleInfoA(locale, type, buffer, sizeof buffer);
-  return n > 1 ? std::string(buffer, static_cast<std::size_t>(n - 1)) : std::string();
+  wchar_t buffer[128];
+  const int n = GetLocaleInfoW(locale, type, buffer, static_cast<int>(std::size(buffer)));
+  return n > 1 ? win32::WideToAnsi(std::wstring_view(buffer, static_cast<std::size_t>(n - 1))) : std::string();
 }
 
 }  // namespace
@@ -43,8 +47,10 @@ int CurrentYear() {
 bool SameTextIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   if (a.empty()) return true;
-  return CompareStringA(LOCALE_USER_DEFAULT, NORM_IGNORECASE, a.data(), static_cast<int>(a.size()), b.data(),
-                        static_cast<int>(b.size())) == CSTR_EQUAL;
+  // List bytes, read in the ANSI code page as CompareStringA would have read them.
+  const std::wstring wideA = win32::AnsiToWide(a), wideB = win32::AnsiToWide(b);
+  return CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, wideA.data(), static_cast<int>(wideA.size()),
+                        wideB.data(), static_cast<int>(wideB.size())) == CSTR_EQUAL;
 }
 
 SystemDateOutcome SystemParseDate(std::string_view text, double& value, long& code) {
