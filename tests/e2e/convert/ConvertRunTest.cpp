@@ -99,9 +99,12 @@ TEST(ConvertRun, ConvertsA3xListOverItsOwnFile) {
 
 TEST(ConvertRun, TakesBothKeysFromConvertIniBesideTheProgram) {
   const std::string folder = FreshFolder("keys ini");
-  const std::string ini = "[Keys]\r\nListKey=Harbour Gate 77\r\nFieldKey=Field Key Of Our Own\r\n";
+  // The list key holds a letter of the ANSI code page ("\xE4", a-umlaut in 1252), written in ANSI
+  // text: it must reach the scrambler as that same byte.
+  const std::string listKey = "Harbour G\xE4te 77";
+  const std::string ini = "[Keys]\r\nListKey=" + listKey + "\r\nFieldKey=Field Key Of Our Own\r\n";
   WriteList(In(folder, "default key.lst"), {V3Line(V3Fields("Docs"))});
-  WriteList(In(folder, "own key.lst"), {V3Line(V3Fields("Docs"), "Harbour Gate 77")});
+  WriteList(In(folder, "own key.lst"), {V3Line(V3Fields("Docs"), listKey)});
   ConvertApp app = ConvertApp::Launch(folder, ini);
 
   app.ChooseList(In(folder, "default key.lst"));
