@@ -141,7 +141,7 @@ BENCHMARK(BM_FormatV5Line);
 
 // One whole line through the fast path: the two halves on one thread, into a reused buffer.
 void ConvertByFastPath(benchmark::State& state, ListVersion version, const std::string& stored) {
-  ConversionRun run(version, ConvertKeys{}, LocaleValues{}, 2026);
+  ConversionRun run(version, ConversionSettings{ConvertKeys{}, LocaleValues{}, 2026});
   TBackUp5 record;
   std::string line;
   for (auto _ : state) {
@@ -171,7 +171,7 @@ class CountingListener final : public ReadListener {
 
 void BM_ReadLine(benchmark::State& state) {
   const ListVersion version = state.range(0) == 3 ? ListVersion::kV3 : ListVersion::kV4;
-  ConversionRun run(version, ConvertKeys{}, LocaleValues{}, 2026);
+  ConversionRun run(version, ConversionSettings{ConvertKeys{}, LocaleValues{}, 2026});
   CountingListener listener;
   if (state.range(1)) run.SetListener(&listener);
   const std::string stored = version == ListVersion::kV3 ? Scramble(kV3Plain, kDefaultListKey) : std::string(kV4Line);

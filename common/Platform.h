@@ -1,5 +1,6 @@
-// The few platform services the portable code needs, with a Win32 and a portable implementation.
-// Nothing outside Platform_win32.cpp and Platform_posix.cpp includes windows.h for the core.
+// The few platform services the portable code needs, with a Win32 and a portable implementation
+// (platform/win32/Platform.cpp, platform/posix/Platform.cpp); only the Win32 one includes
+// windows.h.
 #pragma once
 #include <array>
 #include <cstdint>

@@ -87,13 +87,13 @@ std::vector<std::vector<std::string>> SavedLines(std::string_view bytes) {
 }
 
 // The window's road: the whole file loaded, detected, refused or converted, and joined for saving.
-Outcome WholeList(std::string_view bytes, const ConvertKeys& keys, const LocaleValues& locale, int year) {
+Outcome WholeList(std::string_view bytes, const ConversionSettings& settings) {
   Outcome outcome;
   const std::vector<std::string> lines = SplitListText(bytes);
-  outcome.version = DetectVersion(lines, keys.listKey);
+  outcome.version = DetectVersion(lines, settings.keys.listKey);
   if (!IsConvertible(outcome.version)) return outcome;
   try {
-    outcome.lines = SavedLines(JoinListText(ConvertListLines(outcome.version, keys, locale, year, lines)));
+    outcome.lines = SavedLines(JoinListText(ConvertListLines(outcome.version, settings, lines)));
   } catch (const ConvertError& e) {
     outcome.failure = Failure{e.Kind(), e.what(), e.LineIndex()};
   }
@@ -102,8 +102,7 @@ Outcome WholeList(std::string_view bytes, const ConvertKeys& keys, const LocaleV
 
 // lstconv's road: the file streamed into a destination, which exists afterwards only when the list
 // was converted, with nothing else left beside it.
-Outcome Streamed(std::string_view bytes, const ConvertKeys& keys, const LocaleValues& locale, int year,
-                 std::size_t batchLines) {
+Outcome Streamed(std::string_view bytes, const ConversionSettings& settings, std::size_t batchLines) {
   static const ScratchFolder folder;
   const std::string source = folder.Path() + "/source.lst";
   const std::string destination = folder.Path() + "/dest.lst";
@@ -112,7 +111,7 @@ Outcome Streamed(std::string_view bytes, const ConvertKeys& keys, const LocaleVa
 
   Outcome outcome;
   try {
-    const ListFileResult result = ConvertListFile(source, destination, keys, locale, year, batchLines);
+    const ListFileResult result = ConvertListFile(source, destination, settings, batchLines);
     outcome.version = result.version;
     if (IsConvertible(result.version)) {
       outcome.lines = SavedLines(ReadWholeFile(destination));
@@ -121,7 +120,7 @@ Outcome Streamed(std::string_view bytes, const ConvertKeys& keys, const LocaleVa
   } catch (const ConvertError& e) {
     outcome.failure = Failure{e.Kind(), e.what(), e.LineIndex()};
     // The version is not reported with an error, but only a convertible list can fail at a line.
-    outcome.version = DetectFirstLineVersion(SplitListText(bytes).at(0), keys.listKey);
+    outcome.version = DetectFirstLineVersion(SplitListText(bytes).at(0), settings.keys.listKey);
   }
   const bool written = IsConvertible(outcome.version) && !outcome.failure;
   FuzzCheck(fs::exists(destination) == written, "lstconv wrote a refused or failed list, or lost a converted one");
@@ -141,10 +140,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static constexpr std::size_t kBatchLines[] = {1, 2, 3, 512};
   const std::size_t batchLines = kBatchLines[(data[1] >> 4) % std::size(kBatchLines)];
   const std::string_view bytes(reinterpret_cast<const char*>(data) + 2, size - 2);
-  const ConvertKeys keys;
+  const ConversionSettings settings{ConvertKeys{}, locale, year};
 
-  const Outcome whole = WholeList(bytes, keys, locale, year);
-  const Outcome streamed = Streamed(bytes, keys, locale, year, batchLines);
+  const Outcome whole = WholeList(bytes, settings);
+  const Outcome streamed = Streamed(bytes, settings, batchLines);
   FuzzCheck(streamed.version == whole.version, "the two roads detected other versions");
   FuzzCheck(streamed.failure.has_value() == whole.failure.has_value(), "one road failed and the other did not");
   if (whole.failure) {

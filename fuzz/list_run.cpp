@@ -63,7 +63,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // The same lines read with and without a listener, line by line: the same records, and the
   // same failure at the same line.
-  ConversionRun unheard(version, keys, LocaleValues{}, 2026), heard(version, keys, LocaleValues{}, 2026);
+  const ConversionSettings settings{keys, LocaleValues{}, 2026};
+  ConversionRun unheard(version, settings), heard(version, settings);
   ListenerCheck listener;
   heard.SetListener(&listener);
   TBackUp5 plain, listened;
@@ -86,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   try {
-    const std::vector<std::string> converted = ConvertListLines(version, keys, LocaleValues{}, 2026, lines);
+    const std::vector<std::string> converted = ConvertListLines(version, settings, lines);
     FuzzCheck(converted.size() == lines.size(), "a completed run gave another number of lines");
     for (const std::string& line : converted) {
       FuzzCheck(SplitCommaText(line).size() == 28, "a converted line does not split into 28 items");

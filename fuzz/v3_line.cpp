@@ -52,7 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FuzzReadings(rest, locale, year);
 
   const ConvertKeys keys;
-  ConversionRun run(ListVersion::kV3, keys, locale, year), heard(ListVersion::kV3, keys, locale, year);
+  const ConversionSettings settings{keys, locale, year};
+  ConversionRun run(ListVersion::kV3, settings), heard(ListVersion::kV3, settings);
   ListenerCheck listener;
   heard.SetListener(&listener);
   TBackUp5 record, listened;

@@ -70,12 +70,11 @@ ListVersion DetectListFile(const std::string& path, std::string_view listKey) {
     version = DetectFirstLineVersion(line, listKey);
     return false;  // the first line decides
   });
-  return version.value_or(ListVersion::kV5);  // a list with no lines
+  return ListVersionOf(version);
 }
 
-ListFileResult ConvertListFile(const std::string& source, const std::string& destination, const ConvertKeys& keys,
-                               const LocaleValues& locale, int currentYear, std::size_t batchLines,
-                               const ReadChecks& checks) {
+ListFileResult ConvertListFile(const std::string& source, const std::string& destination,
+                               const ConversionSettings& settings, std::size_t batchLines, const ReadChecks& checks) {
   ListFileResult result;
   EventCounter counter(checks.listener);
   ReadListener* const listener = checks.strict ? &counter : checks.listener;
@@ -84,17 +83,16 @@ ListFileResult ConvertListFile(const std::string& source, const std::string& des
   std::optional<FileReader> reader(std::in_place, source);
   std::optional<ConversionRun> run;
   std::optional<RecordWriter> writer;
-  bool refused = false;  // the first line refused the list: no later line may be read
+  std::optional<ListVersion> firstLineVersion;  // none: the list has no lines
 
   // False stops the reading: at a refusal, and when writing has failed (Finish gives the reason).
   auto onLine = [&](std::string_view line) {
     if (!run) {
-      result.version = DetectFirstLineVersion(line, keys.listKey);
-      if (!IsConvertible(result.version)) {
-        refused = true;
-        return false;
-      }
-      run.emplace(result.version, keys, locale, currentYear);
+      firstLineVersion = DetectFirstLineVersion(line, settings.keys.listKey);
+      result.version = *firstLineVersion;
+      // A list that its first line refuses is read no further.
+      if (!IsConvertible(result.version)) return false;
+      run.emplace(result.version, settings);
       run->SetListener(listener);
       writer.emplace(*run, destination, batchLines);
     }
@@ -110,7 +108,7 @@ ListFileResult ConvertListFile(const std::string& source, const std::string& des
   };
   const NulCut cut = ForEachLine(*reader, onLine, listener != nullptr);
   if (!run) {
-    if (!refused) result.version = ListVersion::kV5;  // a list with no lines
+    result.version = ListVersionOf(firstLineVersion);
     return result;
   }
   if (cut.found && listener) {

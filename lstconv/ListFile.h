@@ -6,7 +6,6 @@
 #include <string>
 
 #include "ListVersion.h"
-#include "LocaleValues.h"
 #include "ReadListener.h"
 #include "RecordWriter.h"
 #include "Settings.h"
@@ -36,8 +35,8 @@ inline constexpr const char* kStrictRefusal = "Not converted: --strict refuses a
 // failure (carrying the line for a line that cannot be converted); the destination is then as it
 // was and no temporary file remains. Lines are written in batches of `batchLines` by a second thread.
 // Under `checks.strict` the list is still read to its end, so that the listener hears every event.
-ListFileResult ConvertListFile(const std::string& source, const std::string& destination, const ConvertKeys& keys,
-                               const LocaleValues& locale, int currentYear,
+ListFileResult ConvertListFile(const std::string& source, const std::string& destination,
+                               const ConversionSettings& settings,
                                std::size_t batchLines = RecordWriter::kDefaultBatchLines,
                                const ReadChecks& checks = {});
 

@@ -18,25 +18,13 @@
 #include "HalvexVersion.h"
 #include "ListFile.h"
 #include "LocaleSeam.h"
+#include "LstconvPlatform.h"
 #include "Options.h"
-
-#ifndef _WIN32
-#include <signal.h>
-#include <unistd.h>
-#endif
 
 namespace halvex {
 namespace {
 
 namespace fs = std::filesystem;
-
-#ifdef _WIN32
-constexpr const char* kPathSeparators = "\\/:";
-constexpr char kPreferredSeparator = '\\';
-#else
-constexpr const char* kPathSeparators = "/";
-constexpr char kPreferredSeparator = '/';
-#endif
 
 // Exit codes, and how they combine over many files: a failure outweighs a refusal.
 constexpr int kExitConverted = 0;
@@ -53,28 +41,11 @@ void Report(const std::string& file, const std::string& message) {
   std::fprintf(stderr, "lstconv: %s: %s\n", file.c_str(), message.c_str());
 }
 
-std::string JoinPath(const std::string& folder, const std::string& file) {
-  const std::size_t cut = file.find_last_of(kPathSeparators);
-  const std::string name = cut == std::string::npos ? file : file.substr(cut + 1);
-  if (!folder.empty() && std::string_view(kPathSeparators).find(folder.back()) != std::string_view::npos)
-    return folder + name;
-  return folder + kPreferredSeparator + name;
-}
-
-// Paths that name the same file give the same key: Windows file names ignore letter case.
-std::string SameFileKey(std::string path) {
-#ifdef _WIN32
-  for (char& c : path)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-#endif
-  return path;
-}
-
-int ConvertOne(const std::string& source, const std::string& destination, const LstconvOptions& options, int year,
+int ConvertOne(const std::string& source, const std::string& destination, const LstconvOptions& options,
                const ReadChecks& checks) {
   try {
-    const ListFileResult result = ConvertListFile(source, destination, options.keys, options.locale, year,
-                                                  RecordWriter::kDefaultBatchLines, checks);
+    const ListFileResult result =
+        ConvertListFile(source, destination, options.settings, RecordWriter::kDefaultBatchLines, checks);
     if (const std::string_view refusal = RefusalMessage(result.version); !refusal.empty()) {
       Report(source, std::string(refusal));
       // A version 5 list needs nothing; an unknown one is a failure.
@@ -118,13 +89,12 @@ std::optional<std::string> ListNamedByReport(const LstconvOptions& options) {
 }
 
 // One file converted with its reading events told to `events`.
-int ConvertOne(const std::string& source, const std::string& destination, const LstconvOptions& options, int year,
+int ConvertOne(const std::string& source, const std::string& destination, const LstconvOptions& options,
                EventReport& events) {
   // No one listens when nothing would be said: the conversion then runs at its full speed.
   ReadListener& listener = events.BeginFile(source);
   const bool heard = !options.report.empty() || !options.quiet || options.strict;
-  const int code =
-      ConvertOne(source, destination, options, year, ReadChecks{heard ? &listener : nullptr, options.strict});
+  const int code = ConvertOne(source, destination, options, ReadChecks{heard ? &listener : nullptr, options.strict});
   if (events.EndFile()) return code;
   Report(events.Path(), "Cannot write the report");
   return kExitFailed;
@@ -134,7 +104,7 @@ int Detect(const LstconvOptions& options) {
   int code = kExitConverted;
   for (const std::string& file : options.files) {
     try {
-      std::printf("%s: %s\n", file.c_str(), ListVersionName(DetectListFile(file, options.keys.listKey)));
+      std::printf("%s: %s\n", file.c_str(), ListVersionName(DetectListFile(file, options.settings.keys.listKey)));
     } catch (const ConvertError& e) {
       Report(file, e.what());
       code = kExitFailed;
@@ -146,12 +116,11 @@ int Detect(const LstconvOptions& options) {
 int Run(const std::vector<std::string>& args) {
   LstconvOptions options;
   try {
-    options = ParseLstconvOptions(args, SystemLocaleValues());
+    options = ParseLstconvOptions(args, ConversionSettings{ConvertKeys{}, SystemLocaleValues(), CurrentYear()});
   } catch (const UsageError& e) {
     std::fprintf(stderr, "lstconv: %s\nTry 'lstconv --help'.\n", e.what());
     return kExitUsage;
   }
-  const int year = CurrentYear();
   std::optional<EventReport> events;
   if (options.mode == LstconvMode::kConvertOne || options.mode == LstconvMode::kConvertMany) {
     if (const std::optional<std::string> list = ListNamedByReport(options)) {
@@ -167,10 +136,10 @@ int Run(const std::vector<std::string>& args) {
     }
   }
   switch (options.mode) {
-    case LstconvMode::kHelp: std::fputs(LstconvHelpText(), stdout); return kExitConverted;
+    case LstconvMode::kHelp: std::fputs(LstconvHelpText().c_str(), stdout); return kExitConverted;
     case LstconvMode::kVersion: std::puts("lstconv " HALVEX_VERSION_TEXT " (Halvex Backup 5)"); return kExitConverted;
     case LstconvMode::kDetect: return Detect(options);
-    case LstconvMode::kConvertOne: return ConvertOne(options.files[0], options.files[1], options, year, *events);
+    case LstconvMode::kConvertOne: return ConvertOne(options.files[0], options.files[1], options, *events);
     case LstconvMode::kConvertMany: {
       // Two sources of the same name would land on one destination: the second must not replace
       // what the first has just written.
@@ -202,7 +171,7 @@ int Run(const std::vector<std::string>& args) {
             continue;
           }
         }
-        const int result = ConvertOne(file, destination, options, year, *events);
+        const int result = ConvertOne(file, destination, options, *events);
         if (result == kExitConverted) written.insert(SameFileKey(destination));
         code = Worse(code, result);
       }
@@ -212,26 +181,15 @@ int Run(const std::vector<std::string>& args) {
   return kExitUsage;
 }
 
-#ifndef _WIN32
-// An interrupted run leaves nothing behind. (On Windows the temporary file is deleted by the system
-// when the process ends before the file is complete.)
-extern "C" void OnInterrupt(int signal) {
-  RemovePendingTemporaryFile();
-  _exit(128 + signal);
-}
-
-void RemoveTemporaryFileOnInterrupt() {
-  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
-    struct sigaction action = {};
-    // A signal ignored by whoever started us (nohup, a background job) stays ignored.
-    if (sigaction(signal, nullptr, &action) != 0 || action.sa_handler == SIG_IGN) continue;
-    action = {};
-    action.sa_handler = OnInterrupt;
-    sigemptyset(&action.sa_mask);
-    sigaction(signal, &action, nullptr);
+// Anything that escaped the conversions, such as memory running out, is a failure too.
+int RunCatchingAll(const std::vector<std::string>& args) {
+  try {
+    return Run(args);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "lstconv: %s\n", e.what());
+    return kExitFailed;
   }
 }
-#endif
 
 // Output that never arrived (a full disk, a closed pipe) is a failure like any other.
 int CheckStandardOutput(int code) {
@@ -247,15 +205,7 @@ int CheckStandardOutput(int code) {
 }  // namespace halvex
 
 int main(int argc, char** argv) {
-#ifndef _WIN32
+  // An interrupted run leaves nothing behind.
   halvex::RemoveTemporaryFileOnInterrupt();
-#endif
-  int code;
-  try {
-    code = halvex::Run(std::vector<std::string>(argv + 1, argv + argc));
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "lstconv: %s\n", e.what());
-    code = halvex::kExitFailed;
-  }
-  return halvex::CheckStandardOutput(code);
+  return halvex::CheckStandardOutput(halvex::RunCatchingAll(std::vector<std::string>(argv + 1, argv + argc)));
 }

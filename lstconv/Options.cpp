@@ -1,11 +1,46 @@
-// lstconv's command line: options anywhere before "--", each value either the next argument or
-// after "=".
+// lstconv's command line as one table: each option's name, its value, the limits on its use, what
+// it sets and its line in --help. The parser and the help text both read the table, so an option
+// cannot be accepted without being shown, nor shown with a value it does not take.
 #include "Options.h"
 
+#include <algorithm>
+#include <array>
 #include <string_view>
 
 namespace halvex {
 namespace {
+
+// What the options have said so far.
+struct ParseState {
+  LstconvOptions options;
+  bool help = false;
+  bool version = false;
+  bool detect = false;
+  bool outDir = false;
+};
+
+// Limits on an option's use (bits).
+enum OptionLimit : unsigned {
+  kAnyUse = 0,
+  // A second one is refused: it would silently take the place of the first (a second target
+  // folder, a second report).
+  kOnce = 1,
+  // Only for a conversion: --detect converts nothing, so it would do nothing there.
+  kNotWithDetect = 2,
+};
+
+// What an option does with its name (for messages) and its value (empty for one that takes none).
+using Name = std::string_view;
+using Value = const std::string&;
+using Apply = void (*)(ParseState& state, Name name, Value value);
+
+struct OptionRow {
+  std::string_view name;   // with its "--"
+  std::string_view value;  // its value as --help names it ("DIR"); empty for one that takes none
+  unsigned limits;         // OptionLimit bits
+  Apply apply;
+  std::string_view help;  // its text in --help; a "\n" goes on below, in the same column
+};
 
 char SingleCharacter(std::string_view option, const std::string& value) {
   if (value.size() != 1) throw UsageError(std::string(option) + " takes exactly one character, not \"" + value + "\"");
@@ -32,93 +67,80 @@ std::string NonEmptyKey(std::string_view option, const std::string& value) {
   return value;
 }
 
+LocaleValues& Locale(ParseState& state) { return state.options.settings.locale; }
+
+// In the order of --help.
+constexpr OptionRow kOptions[] = {
+    {"--out-dir", "DIR", kOnce | kNotWithDetect,
+     [](ParseState& s, Name, Value v) {
+       s.options.outDir = v;
+       s.outDir = true;
+     },
+     "convert each FILE into DIR, keeping its name"},
+    {"--detect", "", kAnyUse, [](ParseState& s, Name, Value) { s.detect = true; },
+     "print \"FILE: 3.x\" (4.x, 5.x or unknown) for each FILE"},
+    {"--list-key", "TEXT", kAnyUse,
+     [](ParseState& s, Name n, Value v) { s.options.settings.keys.listKey = NonEmptyKey(n, v); },
+     "the password of version 3 lists"},
+    {"--field-key", "TEXT", kAnyUse,
+     [](ParseState& s, Name n, Value v) { s.options.settings.keys.fieldKey = NonEmptyKey(n, v); },
+     "the key of version 5 field 23"},
+    {"--decimal-separator", "C", kAnyUse,
+     [](ParseState& s, Name n, Value v) { Locale(s).decimalSeparator = Separator(n, v, false); },
+     "the decimal separator of numbers (default .)"},
+    {"--date-separator", "C", kAnyUse,
+     [](ParseState& s, Name n, Value v) { Locale(s).dateSeparator = Separator(n, v, true); },
+     "the separator in dates (default /)"},
+    {"--time-separator", "C", kAnyUse,
+     [](ParseState& s, Name n, Value v) { Locale(s).timeSeparator = Separator(n, v, true); },
+     "the separator in times (default :)"},
+    {"--short-date", "FORMAT", kAnyUse, [](ParseState& s, Name, Value v) { Locale(s).shortDateFormat = v; },
+     "the short date format (default m/d/yy)"},
+    {"--am", "TEXT", kAnyUse, [](ParseState& s, Name, Value v) { Locale(s).amDesignator = v; },
+     "the text after a time before noon (default am)"},
+    {"--pm", "TEXT", kAnyUse, [](ParseState& s, Name, Value v) { Locale(s).pmDesignator = v; },
+     "the text after a time from noon (default pm)"},
+    {"--report", "FILE", kOnce | kNotWithDetect,
+     [](ParseState& s, Name, Value v) {
+       if (v.empty()) throw UsageError("--report needs a file, or - for standard error");
+       s.options.report = v;
+     },
+     "write every damaged or guessed field as CSV to FILE\n(- for standard error)"},
+    {"--strict", "", kNotWithDetect, [](ParseState& s, Name, Value) { s.options.strict = true; },
+     "convert nothing from a list with anything to report"},
+    {"--quiet", "", kAnyUse, [](ParseState& s, Name, Value) { s.options.quiet = true; },
+     "no summary of what a report would hold"},
+    {"--help", "", kAnyUse, [](ParseState& s, Name, Value) { s.help = true; }, "show this text (also -h)"},
+    {"--version", "", kAnyUse, [](ParseState& s, Name, Value) { s.version = true; }, "show the version"},
+};
+constexpr std::size_t kOptionCount = std::size(kOptions);
+
+const OptionRow* FindOption(std::string_view name) {
+  for (const OptionRow& row : kOptions)
+    if (row.name == name) return &row;
+  return nullptr;
+}
+
 LstconvOptions OnlyMode(LstconvMode mode) {
   LstconvOptions options;
   options.mode = mode;
   return options;
 }
 
-}  // namespace
-
-LstconvOptions ParseLstconvOptions(const std::vector<std::string>& args, const LocaleValues& locale) {
-  LstconvOptions options;
-  options.locale = locale;
-  bool detect = false, outDir = false, optionsEnded = false, version = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (optionsEnded || arg.size() < 2 || arg.compare(0, 2, "--") != 0) {
-      if (!optionsEnded && arg.size() > 1 && arg[0] == '-' && arg != "-h")
-        throw UsageError("unknown option \"" + arg + "\"");
-      if (!optionsEnded && arg == "-h") return OnlyMode(LstconvMode::kHelp);
-      if (arg.empty()) throw UsageError("a file name must not be empty");
-      options.files.push_back(arg);
-      continue;
-    }
-    if (arg == "--") {
-      optionsEnded = true;
-      continue;
-    }
-    const std::size_t equals = arg.find('=');
-    const std::string name = arg.substr(0, equals);
-    if ((name == "--help" || name == "--version" || name == "--detect") && equals != std::string::npos)
-      throw UsageError(name + " takes no value");
-    if (name == "--help") return OnlyMode(LstconvMode::kHelp);
-    if (name == "--version") {
-      version = true;
-      continue;
-    }
-    if (name == "--detect") {
-      detect = true;
-      continue;
-    }
-    if (name == "--strict") {
-      options.strict = true;
-      continue;
-    }
-    if (name == "--quiet") {
-      options.quiet = true;
-      continue;
-    }
-    auto value = [&]() -> std::string {
-      if (equals != std::string::npos) return arg.substr(equals + 1);
-      if (i + 1 >= args.size()) throw UsageError(name + " needs a value");
-      return args[++i];
-    };
-    if (name == "--out-dir") {
-      options.outDir = value();
-      outDir = true;
-    } else if (name == "--report") {
-      options.report = value();
-      if (options.report.empty()) throw UsageError("--report needs a file, or - for standard error");
-    } else if (name == "--list-key") {
-      options.keys.listKey = NonEmptyKey(name, value());
-    } else if (name == "--field-key") {
-      options.keys.fieldKey = NonEmptyKey(name, value());
-    } else if (name == "--decimal-separator") {
-      options.locale.decimalSeparator = Separator(name, value(), false);
-    } else if (name == "--date-separator") {
-      options.locale.dateSeparator = Separator(name, value(), true);
-    } else if (name == "--time-separator") {
-      options.locale.timeSeparator = Separator(name, value(), true);
-    } else if (name == "--short-date") {
-      options.locale.shortDateFormat = value();
-    } else if (name == "--am") {
-      options.locale.amDesignator = value();
-    } else if (name == "--pm") {
-      options.locale.pmDesignator = value();
-    } else {
-      throw UsageError("unknown option \"" + name + "\"");
-    }
-  }
-
+// The mode that the options and files ask for, or the reason they make no sense together.
+LstconvOptions Decide(ParseState& state, const std::array<bool, kOptionCount>& seen) {
+  LstconvOptions& options = state.options;
   // "--version 5 a.lst b.lst" is someone asking for a version, not for what --version does.
-  if (version && (detect || outDir || !options.files.empty())) throw UsageError("--version takes no files");
-  if (version) return OnlyMode(LstconvMode::kVersion);
-  if (detect && outDir) throw UsageError("--detect and --out-dir cannot be combined");
-  if (detect) {
+  if (state.version && (state.detect || state.outDir || !options.files.empty()))
+    throw UsageError("--version takes no files");
+  if (state.version) return OnlyMode(LstconvMode::kVersion);
+  if (state.detect) {
+    for (std::size_t i = 0; i < kOptionCount; ++i)
+      if (seen[i] && (kOptions[i].limits & kNotWithDetect))
+        throw UsageError("--detect and " + std::string(kOptions[i].name) + " cannot be combined");
     options.mode = LstconvMode::kDetect;
     if (options.files.empty()) throw UsageError("--detect needs at least one file");
-  } else if (outDir) {
+  } else if (state.outDir) {
     options.mode = LstconvMode::kConvertMany;
     if (options.outDir.empty()) throw UsageError("--out-dir needs a folder");
     if (options.files.empty()) throw UsageError("--out-dir needs at least one file to convert");
@@ -129,32 +151,77 @@ LstconvOptions ParseLstconvOptions(const std::vector<std::string>& args, const L
   return options;
 }
 
-const char* LstconvHelpText() {
-  return "Usage: lstconv [OPTION]... SOURCE DEST\n"
-         "   or: lstconv [OPTION]... --out-dir DIR FILE...\n"
-         "   or: lstconv --detect FILE...\n"
-         "Converts Halvex Backup task lists of version 3.x or 4.x into version 5.x.\n"
-         "\n"
-         "  --out-dir DIR            convert each FILE into DIR, keeping its name\n"
-         "  --detect                 print \"FILE: 3.x\" (or 4.x, 5.x, unknown) for each FILE\n"
-         "  --list-key TEXT          the password of version 3 lists\n"
-         "  --field-key TEXT         the key of version 5 field 23\n"
-         "  --decimal-separator C    regional settings used to read and write numbers,\n"
-         "  --date-separator C         dates and times (defaults: the user's settings on\n"
-         "  --time-separator C         Windows; elsewhere \".\", \"/\", \":\", \"m/d/yy\",\n"
-         "  --short-date FORMAT        \"am\" and \"pm\")\n"
-         "  --am TEXT\n"
-         "  --pm TEXT\n"
-         "  --report FILE            write every damaged or guessed field as CSV to FILE\n"
-         "                           (- for standard error)\n"
-         "  --strict                 convert nothing from a list that has anything to report\n"
-         "  --quiet                  no summary of what a report would hold\n"
-         "  --help                   show this text\n"
-         "  --version                show the version\n"
-         "\n"
-         "A destination is replaced only when its whole list is written. DEST \"-\", a\n"
-         "character device or a FIFO is written straight into.\n"
-         "Exit status: 0 all converted, 1 a file failed, 2 usage, 3 nothing to convert.\n";
+}  // namespace
+
+LstconvOptions ParseLstconvOptions(const std::vector<std::string>& args, const ConversionSettings& defaults) {
+  ParseState state;
+  state.options.settings = defaults;
+  std::array<bool, kOptionCount> seen{};
+  bool optionsEnded = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
+      if (arg.empty()) throw UsageError("a file name must not be empty");
+      state.options.files.push_back(arg);
+      continue;
+    }
+    if (arg == "--") {
+      optionsEnded = true;
+      continue;
+    }
+    const bool isLong = arg.compare(0, 2, "--") == 0;
+    if (!isLong && arg != "-h") throw UsageError("unknown option \"" + arg + "\"");
+    const std::size_t equals = isLong ? arg.find('=') : std::string::npos;
+    const std::string name = isLong ? arg.substr(0, equals) : "--help";  // "-h", the one short option
+    const OptionRow* const row = FindOption(name);
+    if (!row) throw UsageError("unknown option \"" + name + "\"");
+    bool& given = seen[static_cast<std::size_t>(row - kOptions)];
+    if (given && (row->limits & kOnce)) throw UsageError(name + " may be given only once");
+    given = true;
+    std::string value;
+    if (row->value.empty()) {
+      if (equals != std::string::npos) throw UsageError(name + " takes no value");
+    } else if (equals != std::string::npos) {
+      value = arg.substr(equals + 1);
+    } else if (i + 1 < args.size()) {
+      value = args[++i];
+    } else {
+      throw UsageError(name + " needs a value");
+    }
+    row->apply(state, name, value);
+    // Whatever follows, --help shows the help.
+    if (state.help) return OnlyMode(LstconvMode::kHelp);
+  }
+  return Decide(state, seen);
+}
+
+std::string LstconvHelpText() {
+  constexpr std::size_t kHelpColumn = 27;
+  std::string text =
+      "Usage: lstconv [OPTION]... SOURCE DEST\n"
+      "   or: lstconv [OPTION]... --out-dir DIR FILE...\n"
+      "   or: lstconv --detect FILE...\n"
+      "Converts Halvex Backup task lists of version 3.x or 4.x into version 5.x.\n"
+      "\n";
+  for (const OptionRow& row : kOptions) {
+    std::string left = "  " + std::string(row.name);
+    if (!row.value.empty()) left += " " + std::string(row.value);
+    left.resize(std::max(kHelpColumn, left.size() + 1), ' ');
+    std::string_view help = row.help;
+    for (std::size_t cut; (cut = help.find('\n')) != std::string_view::npos; help.remove_prefix(cut + 1)) {
+      text += left + std::string(help.substr(0, cut)) + "\n";
+      left.assign(kHelpColumn, ' ');
+    }
+    text += left + std::string(help) + "\n";
+  }
+  text +=
+      "\n"
+      "On Windows the separators, the short date and the am and pm texts default to\n"
+      "the user's regional settings. \"--\" ends the options.\n"
+      "DEST may be SOURCE. A destination is replaced only when its whole list is\n"
+      "written; DEST \"-\", a character device or a FIFO is written straight into.\n"
+      "Exit status: 0 all converted, 1 a file failed, 2 usage, 3 nothing to convert.\n";
+  return text;
 }
 
 }  // namespace halvex

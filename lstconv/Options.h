@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "LocaleValues.h"
 #include "Settings.h"
 
 namespace halvex {
@@ -13,8 +12,7 @@ enum class LstconvMode { kConvertOne, kConvertMany, kDetect, kHelp, kVersion };
 
 struct LstconvOptions {
   LstconvMode mode = LstconvMode::kConvertOne;
-  ConvertKeys keys;
-  LocaleValues locale;
+  ConversionSettings settings;     // the defaults given, with the key and locale options applied
   std::string outDir;              // kConvertMany
   std::vector<std::string> files;  // SOURCE DEST, or the files to convert or detect
   std::string report;              // --report FILE: every reading event as CSV ("-": stderr)
@@ -27,11 +25,11 @@ struct UsageError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Parses the arguments after the program name. `locale` holds the defaults that the locale
-// options override (the user's regional settings on Windows).
-LstconvOptions ParseLstconvOptions(const std::vector<std::string>& args, const LocaleValues& locale);
+// Parses the arguments after the program name. `defaults` holds what the key and locale options
+// override (the user's regional settings on Windows) and the year.
+LstconvOptions ParseLstconvOptions(const std::vector<std::string>& args, const ConversionSettings& defaults);
 
-// The text of --help.
-const char* LstconvHelpText();
+// The text of --help, made from the table of options.
+std::string LstconvHelpText();
 
 }  // namespace halvex

@@ -11,8 +11,8 @@
 
 namespace halvex {
 
-ConversionRun::ConversionRun(ListVersion version, ConvertKeys keys, LocaleValues locale, int currentYear)
-    : version_(version), keys_(std::move(keys)), locale_(std::move(locale)), currentYear_(currentYear) {
+ConversionRun::ConversionRun(ListVersion version, ConversionSettings settings)
+    : version_(version), settings_(std::move(settings)) {
   if (!IsConvertible(version_)) throw std::invalid_argument("A conversion run reads version 3 or 4 lists only");
 }
 
@@ -20,12 +20,12 @@ void ConversionRun::ReadOne(std::string_view line, TBackUp5& record) {
   const LineReporter report{listener_, linesDone_};
   if (version_ == ListVersion::kV3) {
     // An error text from the scrambler goes on as the line's text, as the stored format expects.
-    Unscramble(line, keys_.listKey, plain_);
+    Unscramble(line, settings_.keys.listKey, plain_);
     if (report && IsUnscrambleError(plain_)) report(ReadEvent::kNotUnscrambled, 0, plain_);
-    ParseV3Line(plain_, v3_, locale_, currentYear_, report);
+    ParseV3Line(plain_, v3_, settings_.locale, settings_.currentYear, report);
     MapV3ToV5(v3_, record);
   } else {
-    ParseV4Line(line, v4_, locale_, v4Scratch_, report);
+    ParseV4Line(line, v4_, settings_.locale, v4Scratch_, report);
     MapV4ToV5(v4_, record);
   }
   if (report) ReportBlankedTexts(version_ == ListVersion::kV3 ? std::string_view(plain_) : line, report);
@@ -69,7 +69,7 @@ void ConversionRun::ReadLine(std::string_view line, TBackUp5& record) {
 }
 
 void ConversionRun::AppendRecord(const TBackUp5& record, std::string& text) const {
-  AppendV5Line(record, keys_.fieldKey, locale_.decimalSeparator, text);
+  AppendV5Line(record, settings_.keys.fieldKey, settings_.locale.decimalSeparator, text);
 }
 
 std::string ConversionRun::ConvertLine(std::string_view line) {
@@ -79,10 +79,10 @@ std::string ConversionRun::ConvertLine(std::string_view line) {
   return v5Line;
 }
 
-std::vector<std::string> ConvertListLines(ListVersion version, ConvertKeys keys, LocaleValues locale, int currentYear,
+std::vector<std::string> ConvertListLines(ListVersion version, const ConversionSettings& settings,
                                           const std::vector<std::string>& lines) {
   // A run of its own counts its lines from the list's first, so its errors name the list's lines.
-  ConversionRun run(version, std::move(keys), std::move(locale), currentYear);
+  ConversionRun run(version, settings);
   std::vector<std::string> converted;
   converted.reserve(lines.size());
   for (const std::string& line : lines) converted.push_back(run.ConvertLine(line));

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "ListVersion.h"
-#include "LocaleValues.h"
 #include "ReadListener.h"
 #include "Settings.h"
 #include "TaskLineV3.h"
@@ -23,8 +22,8 @@ namespace halvex {
 class ConversionRun {
  public:
   // `version` is 3.x or 4.x (a version that IsConvertible); anything else throws
-  // std::invalid_argument. `currentYear` places two-digit years of version 3 dates.
-  ConversionRun(ListVersion version, ConvertKeys keys, LocaleValues locale, int currentYear);
+  // std::invalid_argument.
+  ConversionRun(ListVersion version, ConversionSettings settings);
 
   // Converts the next stored line of the list into its version 5 line. Throws ConvertError
   // carrying the line's index (lines counted from 0 since the run began) when a version 3 date
@@ -34,8 +33,7 @@ class ConversionRun {
   // The fast path, in two halves so that a caller may read on one thread and write on another.
   // ReadLine reads the next line into `record` (every member set) and throws as ConvertLine does;
   // AppendRecord appends the version 5 line of a record that ReadLine gave to `text`, whose buffer
-  // the caller reuses. AppendRecord only reads the run's keys and locale, so it may run beside
-  // ReadLine.
+  // the caller reuses. AppendRecord only reads the run's settings, so it may run beside ReadLine.
   void ReadLine(std::string_view line, TBackUp5& record);
   void AppendRecord(const TBackUp5& record, std::string& text) const;
 
@@ -52,9 +50,7 @@ class ConversionRun {
   void ReportBlankedTexts(std::string_view source, const LineReporter& report);
 
   ListVersion version_;
-  ConvertKeys keys_;
-  LocaleValues locale_;
-  int currentYear_;
+  ConversionSettings settings_;
   TBackUp3 v3_;
   TBackUp4 v4_;
   TBackUp5 v5_;
@@ -67,7 +63,7 @@ class ConversionRun {
 
 // Converts a whole list, with a run of its own, into a new list of version 5 lines; `lines` is
 // left as it was. Throws ConvertError carrying the index of the failing line within `lines`.
-std::vector<std::string> ConvertListLines(ListVersion version, ConvertKeys keys, LocaleValues locale, int currentYear,
+std::vector<std::string> ConvertListLines(ListVersion version, const ConversionSettings& settings,
                                           const std::vector<std::string>& lines);
 
 }  // namespace halvex

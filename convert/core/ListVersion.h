@@ -2,6 +2,7 @@
 // make from it: convert the list, or refuse it with the message the user is shown.
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace halvex {
@@ -10,8 +11,13 @@ enum class ListVersion : std::uint8_t {
   kUnknown = 0,  // the first line is none of the three formats
   kV3 = 3,
   kV4 = 4,
-  kV5 = 5,  // also a list with no lines: there is nothing to convert
+  kV5 = 5,  // also a list with no lines (ListVersionOf): there is nothing to convert
 };
+
+// The version of a whole list: that of its first line, and 5.x for a list with no lines.
+constexpr ListVersion ListVersionOf(std::optional<ListVersion> firstLineVersion) {
+  return firstLineVersion.value_or(ListVersion::kV5);
+}
 
 // "3.x", "4.x", "5.x" or "unknown".
 constexpr const char* ListVersionName(ListVersion version) {

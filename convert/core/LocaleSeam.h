@@ -1,6 +1,6 @@
 // The core's seam to the system's regional settings, clock and date parser: a Win32 side
-// (LocaleSeam_win32.cpp) and a portable side (LocaleSeam_posix.cpp). Nothing else in the core
-// includes windows.h.
+// (platform/win32/LocaleSeam.cpp) and a portable side (platform/posix/LocaleSeam.cpp). As with
+// the core's other seams, only the Win32 side includes windows.h.
 #pragma once
 #include <string>
 #include <string_view>

@@ -1,6 +1,8 @@
 // The names of the reading events, as a report prints them.
 #include "ReadListener.h"
 
+#include "AsciiCase.h"
+
 namespace halvex {
 
 std::string_view ReadEventName(ReadEvent event) {
@@ -17,7 +19,7 @@ std::string_view ReadEventName(ReadEvent event) {
 }
 
 void ReportUnknownWord(const LineReporter& report, int field, std::string_view word, std::string_view knownWord) {
-  if (!word.empty() && !IsWordIgnoringCase(word, knownWord)) report(ReadEvent::kDefault, field, word);
+  if (!word.empty() && !SameIgnoringAsciiCase(word, knownWord)) report(ReadEvent::kDefault, field, word);
 }
 
 }  // namespace halvex

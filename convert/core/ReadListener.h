@@ -7,8 +7,6 @@
 #include <cstdint>
 #include <string_view>
 
-#include "BoolWords.h"  // IsWordIgnoringCase
-
 namespace halvex {
 
 enum class ReadEvent : std::uint8_t {

@@ -1,7 +1,10 @@
-// The converter's two keys and their built-in defaults.
+// What a conversion reads besides the list: the converter's two keys with their built-in
+// defaults, the regional settings and the year.
 #pragma once
 #include <string>
 #include <string_view>
+
+#include "LocaleValues.h"
 
 namespace halvex {
 
@@ -13,6 +16,14 @@ inline constexpr std::string_view kDefaultFieldKey = "{3A9F0C61-5B7E-4D92-A0C3-7
 struct ConvertKeys {
   std::string listKey{kDefaultListKey};
   std::string fieldKey{kDefaultFieldKey};
+};
+
+// Everything a conversion run reads besides the lines, passed whole from the front end that made
+// it (the window's keys file and regional settings, lstconv's options) down to the readers.
+struct ConversionSettings {
+  ConvertKeys keys;
+  LocaleValues locale;
+  int currentYear = 0;  // places the two-digit years of version 3 dates: the clock's, or a test's
 };
 
 }  // namespace halvex

@@ -4,9 +4,9 @@
 
 #include <type_traits>
 
-#include "BoolWords.h"
 #include "DateReading.h"
 #include "NumberReading.h"
+#include "TaskWords.h"
 #include "TimeReading.h"
 
 namespace halvex {

@@ -2,9 +2,9 @@
 // leaves the later members as the line before left them.
 #include "TaskLineV4.h"
 
-#include "BoolWords.h"
 #include "CommaText.h"
 #include "NumberReading.h"
+#include "TaskWords.h"
 
 namespace halvex {
 namespace {

@@ -2,32 +2,18 @@
 // sized once for the worst case.
 #include "TaskLineV5.h"
 
-#include "BoolWords.h"
 #include "CommaText.h"
 #include "GuidText.h"
 #include "NumberText.h"
 #include "Scrambler.h"
 #include "TaskList.h"
+#include "TaskWords.h"
 
 namespace halvex {
 
 std::string_view KindWord(std::uint8_t kind) {
   static constexpr std::string_view kWords[] = {"Once", "Daily", "Weekly", "Monthly", "Timer", "Manually"};
   return kind <= kKindManually ? kWords[kind] : kWords[0];
-}
-
-std::uint8_t OldScheduleKindFromWord(std::string_view word) {
-  static constexpr std::string_view kWords[] = {"ONCE", "DAILY", "WEEKLY", "MONTHLY", "TIMER"};
-  if (word.size() < 4 || word.size() > 7) return 0;
-  char upper[7];
-  for (std::size_t i = 0; i < word.size(); ++i) {
-    const char c = word[i];
-    upper[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-  }
-  const std::string_view key(upper, word.size());
-  for (std::uint8_t kind = 0; kind < 5; ++kind)
-    if (key == kWords[kind]) return kind;
-  return 0;
 }
 
 void SetFieldsNewInVersion5(TBackUp5& d) {

@@ -1,5 +1,5 @@
 // The version 5 task line: the TBackUp5 record and FormatV5Line, which writes it as 28 comma-text
-// items; also the schedule words shared by all three versions.
+// items with its schedule words (TaskWords.h reads those of versions 3 and 4).
 #pragma once
 #include <cstdint>
 #include <string>
@@ -45,10 +45,6 @@ inline constexpr std::uint8_t kKindManually = 5;
 
 // The schedule word of a kind; "Once" for any kind above 5.
 std::string_view KindWord(std::uint8_t kind);
-
-// The kind of a schedule word as versions 3 and 4 read it: ASCII letters upper-cased, nothing
-// trimmed, compared whole with ONCE, DAILY, WEEKLY, MONTHLY and TIMER; anything else gives 0.
-std::uint8_t OldScheduleKindFromWord(std::string_view word);
 
 // Sets the members of the fields that versions 3 and 4 do not know (18 to 28): a new Id and the
 // fixed values. Throws ConvertError when no new Id can be made.

@@ -38,8 +38,9 @@ ListVersion DetectFirstLineVersion(std::string_view firstLine, std::string_view 
 }
 
 ListVersion DetectVersion(const std::vector<std::string>& lines, std::string_view listKey) {
-  if (lines.empty()) return ListVersion::kV5;
-  return DetectFirstLineVersion(lines.front(), listKey);
+  std::optional<ListVersion> firstLineVersion;
+  if (!lines.empty()) firstLineVersion = DetectFirstLineVersion(lines.front(), listKey);
+  return ListVersionOf(firstLineVersion);
 }
 
 }  // namespace halvex

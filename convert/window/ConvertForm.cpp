@@ -217,7 +217,8 @@ void TConvertForm::ConvertFrom4() { ConvertAndSave(halvex::ListVersion::kV4, "Fi
 
 void TConvertForm::ConvertAndSave(halvex::ListVersion version, const char* doneMessage) {
   // Converted into a new list: Lines keep the list as loaded, so a later run starts from it again.
-  std::vector<std::string> converted = ConvertListLines(version, Keys(), locale_, CurrentYear(), Lines);
+  std::vector<std::string> converted =
+      ConvertListLines(version, ConversionSettings{Keys(), locale_, CurrentYear()}, Lines);
   // Written whole to a temporary file and moved over the destination, which may be the source.
   WriteFileAtomically(DestFile, JoinListText(converted));
   ShowMessage(Handle(), doneMessage);

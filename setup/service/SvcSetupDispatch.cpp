@@ -1,7 +1,7 @@
 // SvcSetupDispatch: svcsetup's switches, with the account and password that follow "/ISRV".
 #include <algorithm>
 
-#include "BoolWords.h"
+#include "AsciiCase.h"
 #include "CommandLine.h"
 #include "Dispatch.h"
 #include "MainForm.h"

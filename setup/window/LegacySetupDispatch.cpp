@@ -1,5 +1,5 @@
 // LegacySetupDispatch: legacysetup understands "/CLOSEALL" only and closes on anything else.
-#include "BoolWords.h"
+#include "AsciiCase.h"
 #include "CommandLine.h"
 #include "Dispatch.h"
 #include "MainForm.h"

@@ -25,7 +25,7 @@ using namespace halvex::test;
 
 namespace {
 
-constexpr int kYear = 2026;
+const ConversionSettings kSettings{ConvertKeys{}, LocaleValues{}, 2026};
 
 class ListFile : public ::testing::Test {
  protected:
@@ -65,13 +65,11 @@ std::vector<std::string> MixedV4Lines(int count) {
 TEST_F(ListFile, WritesEveryLineInOrderWhateverTheBatchSize) {
   const std::vector<std::string> lines = MixedV4Lines(1500);
   WriteList(Path("source.lst"), lines);
-  const std::vector<std::string> expected =
-      ConvertListLines(ListVersion::kV4, ConvertKeys{}, LocaleValues{}, kYear, lines);
+  const std::vector<std::string> expected = ConvertListLines(ListVersion::kV4, kSettings, lines);
 
   for (const std::size_t batchLines : {1u, 7u, 512u, 4096u}) {
     SCOPED_TRACE("batches of " + std::to_string(batchLines) + " lines");
-    const ListFileResult result =
-        ConvertListFile(Path("source.lst"), Path("dest.lst"), ConvertKeys{}, LocaleValues{}, kYear, batchLines);
+    const ListFileResult result = ConvertListFile(Path("source.lst"), Path("dest.lst"), kSettings, batchLines);
     EXPECT_EQ(result.version, ListVersion::kV4);
     EXPECT_EQ(result.lines, lines.size());
     const std::vector<std::string> written = SplitListText(ReadWholeFile(Path("dest.lst")));
@@ -98,7 +96,7 @@ TEST_F(ListFile, AFailingLineStopsBothThreadsAndKeepsTheDestination) {
   for (const std::size_t batchLines : {1u, 3u, 512u}) {
     SCOPED_TRACE("batches of " + std::to_string(batchLines) + " lines");
     try {
-      ConvertListFile(Path("source.lst"), Path("dest.lst"), ConvertKeys{}, LocaleValues{}, kYear, batchLines);
+      ConvertListFile(Path("source.lst"), Path("dest.lst"), kSettings, batchLines);
       ADD_FAILURE() << "line 701 has an unreadable date";
     } catch (const ConvertError& e) {
       ASSERT_TRUE(e.HasLine()) << e.what();
@@ -113,7 +111,7 @@ TEST_F(ListFile, ARefusedFirstLineStopsTheListWhereverItEnds) {
   const std::string v4Line = MixedV4Lines(1).front();
   std::string v4Lines;
   for (int i = 0; i < 20; ++i) v4Lines += v4Line + "\r\n";
-  const std::string v5Line = ConversionRun(ListVersion::kV4, ConvertKeys{}, LocaleValues{}, kYear).ConvertLine(v4Line);
+  const std::string v5Line = ConversionRun(ListVersion::kV4, kSettings).ConvertLine(v4Line);
   const std::size_t chunk = 1 << 18;  // as ListFile reads
   const struct {
     const char* what;
@@ -134,8 +132,7 @@ TEST_F(ListFile, ARefusedFirstLineStopsTheListWhereverItEnds) {
     SCOPED_TRACE(c.what);
     WriteFileBytes(Path("source.lst"), c.bytes);
     WriteFileBytes(Path("dest.lst"), "the old list\r\n");
-    const ListFileResult result =
-        ConvertListFile(Path("source.lst"), Path("dest.lst"), ConvertKeys{}, LocaleValues{}, kYear, 1);
+    const ListFileResult result = ConvertListFile(Path("source.lst"), Path("dest.lst"), kSettings, 1);
     EXPECT_EQ(result.version, c.version);
     EXPECT_EQ(result.lines, 0u);
     EXPECT_EQ(ReadWholeFile(Path("dest.lst")), "the old list\r\n");

@@ -266,6 +266,7 @@ TEST_F(Lstconv, UsageHelpAndVersion) {
       {{"--", "-h", "out.lst"}, 1, "", "-h: Cannot open file"},
       {{"--detect"}, 2, "", "--detect needs"},
       {{"--out-dir"}, 2, "", "needs a value"},
+      {{"--quiet=no", "a.lst", "b.lst"}, 2, "", "--quiet takes no value"},
       {{"--help"}, 0, "Usage: lstconv", ""},
       {{"--version"}, 0, "lstconv ", ""},
   };

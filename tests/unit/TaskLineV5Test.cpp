@@ -1,4 +1,4 @@
-// The version 5 line: 28 items in their text forms, the schedule words and the GUID text.
+// The version 5 line: 28 items in their text forms, its schedule words and the GUID text.
 #include <gtest/gtest.h>
 
 #include "CommaText.h"
@@ -14,15 +14,6 @@ TEST(TaskLineV5, KindWords) {
   for (int kind = 0; kind <= 5; ++kind) EXPECT_EQ(KindWord(static_cast<std::uint8_t>(kind)), expected[kind]);
   EXPECT_EQ(KindWord(6), "Once");
   EXPECT_EQ(KindWord(255), "Once");
-}
-
-TEST(TaskLineV5, OldScheduleWords) {
-  const struct {
-    const char* word;
-    std::uint8_t kind;
-  } cases[] = {{"ONCE", 0},     {"daily", 1}, {"weekly", 2},  {"Monthly", 3}, {"tImEr", 4},
-               {"Manually", 0}, {"", 0},      {" WEEKLY", 0}, {"daily ", 0},  {"WEEKLYX", 0}};
-  for (const auto& c : cases) EXPECT_EQ(OldScheduleKindFromWord(c.word), c.kind) << "word \"" << c.word << "\"";
 }
 
 TEST(TaskLineV5, EveryFieldInItsTextForm) {

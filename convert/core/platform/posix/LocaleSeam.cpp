@@ -3,6 +3,8 @@
 
 #include <ctime>
 
+#include "AsciiCase.h"
+
 namespace halvex {
 
 LocaleValues SystemLocaleValues() { return LocaleValues{}; }
@@ -14,16 +16,7 @@ int CurrentYear() {
   return local.tm_year + 1900;
 }
 
-bool SameTextIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
-    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
-    if (x != y) return false;
-  }
-  return true;
-}
+bool SameTextIgnoringCase(std::string_view a, std::string_view b) { return SameIgnoringAsciiCase(a, b); }
 
 SystemDateOutcome SystemParseDate(std::string_view, double&, long&) { return SystemDateOutcome::kTypeMismatch; }
 

@@ -1,0 +1,38 @@
+// Both sides of lstconv's platform seam: natively the POSIX one, under Wine the Win32 one.
+#include <gtest/gtest.h>
+
+#include "LstconvPlatform.h"
+
+using namespace halvex;
+
+namespace {
+
+#ifdef _WIN32
+constexpr bool kWindows = true;
+#else
+constexpr bool kWindows = false;
+#endif
+
+}  // namespace
+
+TEST(LstconvPlatform, JoinsAFileNameToAFolder) {
+  const struct {
+    const char *folder, *file, *posix, *windows;
+  } cases[] = {
+      {"out", "a.lst", "out/a.lst", "out\\a.lst"},
+      {"out/", "lists/a.lst", "out/a.lst", "out/a.lst"},
+      {"/", "a.lst", "/a.lst", "/a.lst"},
+      {"out", "x\\a.lst", "out/x\\a.lst", "out\\a.lst"},
+      {"out\\", "a.lst", "out\\/a.lst", "out\\a.lst"},
+      {"C:", "D:a.lst", "C:/D:a.lst", "C:a.lst"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(JoinPath(c.folder, c.file), kWindows ? c.windows : c.posix)
+        << "folder \"" << c.folder << "\", file \"" << c.file << "\"";
+}
+
+TEST(LstconvPlatform, SameFileKeysFollowTheFileSystemsLetterCase) {
+  EXPECT_EQ(SameFileKey("out/A.lst") == SameFileKey("OUT/a.LST"), kWindows)
+      << "Windows file names ignore letter case, POSIX ones do not";
+  EXPECT_NE(SameFileKey("out/a.lst"), SameFileKey("out/b.lst"));
+}
