@@ -269,8 +269,10 @@ int Run(const std::vector<std::string>& args) {
   const RunContext run{options, *events, StandardStreamFile(false),
                        options.report == "-" ? StandardStreamFile(true) : std::nullopt};
   const int code = ConvertAll(run);
+  // A failure that a file has already told is not told twice.
+  const bool told = !events->Failure().empty();
   if (!events->Finish()) {
-    std::fprintf(stderr, "lstconv: %s\n", events->Failure().c_str());
+    if (!told) std::fprintf(stderr, "lstconv: %s\n", events->Failure().c_str());
     return Worse(code, kExitFailed);
   }
   if (!events->NotKept().empty()) Report(options.report, events->NotKept());
