@@ -26,6 +26,7 @@ constexpr SummaryWords kSummaryWords[kReadEventCount] = {
     {"empty line repeated a task", "empty lines repeated a task"},
     {"text cut at a NUL", "texts cut at a NUL"},
     {"line with a CR, LF or NUL written as a blank", "lines with a CR, LF or NUL written as a blank"},
+    {"UTF-8 byte-order mark read as text", "UTF-8 byte-order marks read as text"},
 };
 
 }  // namespace
@@ -75,19 +76,29 @@ std::string ShowControlBytes(std::string_view text) {
 
 EventReport::EventReport(const std::string& reportPath, bool quiet) : path_(reportPath), quiet_(quiet) {
   if (reportPath.empty()) return;
+  records_ = true;
   if (reportPath == "-") {
-    out_ = stderr;
+    toStandardError_ = true;
   } else {
-    out_ = std::fopen(reportPath.c_str(), "wb");
-    if (!out_) throw ConvertError("Cannot create the report \"" + reportPath + "\". " + ErrnoText(errno));
-    ownsOut_ = true;
+    try {
+      file_.emplace(reportPath);
+    } catch (const ConvertError& e) {
+      throw ConvertError(ConvertErrorKind::kCreate, "Cannot create the report \"" + reportPath + "\"", e.Reason());
+    }
   }
+  // Written with the first file's records: a source that standard error writes into fails
+  // before anything reaches it.
   pending_ = kHeader;
-  Flush();
 }
 
-EventReport::~EventReport() {
-  if (ownsOut_) std::fclose(out_);
+const std::string& EventReport::NotKept() const {
+  static const std::string kNothing;
+  return file_ ? file_->NotKept() : kNothing;
+}
+
+void EventReport::Fail(const std::string& why) {
+  if (failure_.empty()) failure_ = "Cannot write the report \"" + path_ + "\"" + (why.empty() ? "" : ". " + why);
+  file_.reset();  // the temporary file goes; the old report stays
 }
 
 ReadListener& EventReport::BeginFile(const std::string& source) {
@@ -105,7 +116,7 @@ void EventReport::FileListener::OnReadEvent(std::size_t lineIndex, ReadEvent eve
     r.lastLine_[kind] = lineIndex + 1;
     ++r.lines_[kind];
   }
-  if (!r.out_) return;
+  if (!r.records_) return;
   std::string& out = r.pending_;
   AppendCsvField(out, r.source_);
   out += ',';
@@ -121,20 +132,41 @@ void EventReport::FileListener::OnReadEvent(std::size_t lineIndex, ReadEvent eve
 }
 
 void EventReport::Flush() {
-  if (!out_ || pending_.empty()) return;
-  if (std::fwrite(pending_.data(), 1, pending_.size(), out_) != pending_.size()) failed_ = true;
+  if (pending_.empty()) return;
+  if (toStandardError_) {
+    if (std::fwrite(pending_.data(), 1, pending_.size(), stderr) != pending_.size()) Fail(ErrnoText(errno));
+  } else if (file_) {
+    try {
+      file_->Write(pending_);
+    } catch (const ConvertError& e) {
+      Fail(e.Reason());
+    }
+  }
   pending_.clear();
 }
 
 bool EventReport::EndFile() {
-  if (out_) {
+  if (records_) {
     Flush();
-    if (std::fflush(out_) != 0) failed_ = true;
+    if (toStandardError_ && std::fflush(stderr) != 0) Fail(ErrnoText(errno));
   } else if (!quiet_) {
     const std::string summary = EventSummary(lines_);
     if (!summary.empty()) std::fprintf(stderr, "lstconv: %s: %s; see --report\n", source_.c_str(), summary.c_str());
   }
-  return !failed_;
+  return failure_.empty();
+}
+
+bool EventReport::Finish() {
+  if (!file_) return failure_.empty();
+  Flush();
+  if (!file_) return false;
+  try {
+    file_->Commit();
+  } catch (const ConvertError& e) {
+    Fail(e.Reason());
+    return false;
+  }
+  return true;
 }
 
 }  // namespace halvex

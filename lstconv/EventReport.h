@@ -1,12 +1,16 @@
 // lstconv's account of what reading did to each line: a CSV record per event into a report file
-// (or standard error), or else a one-line summary per source file on standard error.
+// (or standard error), or else a one-line summary per source file on standard error. A report file
+// is written as a list is: into a temporary file that replaces it only once the run is complete, so
+// a failed or interrupted run leaves the old report as it was.
 #pragma once
 #include <array>
 #include <cstddef>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "FileIo.h"
 #include "ReadListener.h"
 
 namespace halvex {
@@ -16,17 +20,22 @@ class EventReport {
   // `reportPath` empty: no records, and a summary per file with events unless `quiet`. "-": the
   // records go to standard error. Throws ConvertError when the report file cannot be created.
   EventReport(const std::string& reportPath, bool quiet);
-  ~EventReport();
   EventReport(const EventReport&) = delete;
   EventReport& operator=(const EventReport&) = delete;
 
   // The listener for the lines of `source`, until EndFile.
   ReadListener& BeginFile(const std::string& source);
   // Writes out the file's records, or prints its summary. False when the report could not be
-  // written (a full disk, say).
+  // written (a full disk, say): Failure() says why, and the report file will not be replaced.
   bool EndFile();
+  // At the end of the run: the complete report replaces the report file. False when it cannot.
+  bool Finish();
 
   const std::string& Path() const { return path_; }
+  // Why the report could not be written, with the system's reason.
+  const std::string& Failure() const { return failure_; }
+  // What the replaced report file had that could not be kept, as AtomicFileWriter::NotKept says.
+  const std::string& NotKept() const;
 
  private:
   class FileListener final : public ReadListener {
@@ -39,12 +48,14 @@ class EventReport {
   };
 
   void Flush();
+  void Fail(const std::string& why);
 
   std::string path_;
-  std::FILE* out_ = nullptr;  // null: no records, only summaries
-  bool ownsOut_ = false;
+  std::optional<AtomicFileWriter> file_;  // a report file; reset when writing it failed
+  bool toStandardError_ = false;          // --report -
+  bool records_ = false;                  // records are written, not summaries
   bool quiet_ = false;
-  bool failed_ = false;
+  std::string failure_;
   std::string pending_;  // records not yet written
   std::string source_;
   std::array<std::size_t, kReadEventCount> lines_{};     // the lines with each kind of event

@@ -3,6 +3,7 @@
 #include "ListFile.h"
 
 #include <memory>
+#include <new>
 #include <optional>
 #include <string_view>
 
@@ -61,6 +62,16 @@ class EventCounter final : public ReadListener {
   std::size_t count_ = 0;
 };
 
+constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+
+// Fails the conversion when the source is no longer what was opened: written, saved over, removed.
+void CheckSource(const std::string& source, const std::optional<FileState>& opened, const ReadChecks& checks,
+                 SourceCheck when) {
+  if (!opened) return;  // a stream
+  if (checks.beforeSourceCheck) checks.beforeSourceCheck(when);
+  if (CurrentFileState(source) != opened) throw ConvertError(ConvertErrorKind::kOther, kSourceChanged);
+}
+
 }  // namespace
 
 ListVersion DetectListFile(const std::string& path, std::string_view listKey) {
@@ -95,6 +106,9 @@ ListFileResult ConvertListFile(const std::string& source, const std::string& des
       run.emplace(result.version, settings);
       run->SetListener(listener);
       writer.emplace(*run, destination, batchLines);
+      // Converted as it stands, the mark goes into the first task's first field.
+      if (listener && line.substr(0, kUtf8ByteOrderMark.size()) == kUtf8ByteOrderMark)
+        listener->OnReadEvent(0, ReadEvent::kByteOrderMark, 1, {});
     }
     TBackUp5* record = writer ? writer->NextRecord() : &unwritten;
     if (!record) return false;  // the writer failed; Finish gives the reason
@@ -106,7 +120,13 @@ ListFileResult ConvertListFile(const std::string& source, const std::string& des
     if (checks.strict && counter.Count() > 0) writer.reset();
     return true;
   };
-  const NulCut cut = ForEachLine(*reader, onLine, listener != nullptr);
+  NulCut cut;
+  try {
+    cut = ForEachLine(*reader, onLine, listener != nullptr);
+  } catch (const std::bad_alloc&) {
+    // A line longer than the memory left (the splitter holds a whole line).
+    throw ConvertError("Out of memory", linesRead);
+  }
   if (!run) {
     result.version = ListVersionOf(firstLineVersion);
     return result;
@@ -115,6 +135,8 @@ ListFileResult ConvertListFile(const std::string& source, const std::string& des
     const std::string ignored = std::to_string(cut.bytesIgnored) + " bytes after it ignored";
     listener->OnReadEvent(cut.cutLineHadText ? linesRead - 1 : linesRead, ReadEvent::kCutAtNul, 0, ignored);
   }
+  const std::optional<FileState> opened = reader->OpenedState();
+  CheckSource(source, opened, checks, SourceCheck::kAllRead);
   if (checks.strict && counter.Count() > 0) {
     writer.reset();
     throw ConvertError(kStrictRefusal);
@@ -123,7 +145,8 @@ ListFileResult ConvertListFile(const std::string& source, const std::string& des
   // Windows refuses to rename over a file that is still open, and the source may be the
   // destination: the source is closed first.
   reader.reset();
-  writer->Commit();
+  writer->Commit([&] { CheckSource(source, opened, checks, SourceCheck::kBeforeReplace); });
+  result.notKept = writer->NotKept();
   return result;
 }
 

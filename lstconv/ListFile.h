@@ -3,6 +3,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "ListVersion.h"
@@ -19,21 +20,36 @@ ListVersion DetectListFile(const std::string& path, std::string_view listKey);
 struct ListFileResult {
   ListVersion version = ListVersion::kUnknown;  // the version detected; only 3.x and 4.x are converted
   std::size_t lines = 0;                        // lines written to the destination
+  std::string notKept;                          // what the replaced destination had that it could not keep, and why
+};
+
+// The moments at which a conversion makes sure that its source has not changed.
+enum class SourceCheck {
+  kAllRead,        // the last byte was read
+  kBeforeReplace,  // the destination is about to be replaced
 };
 
 // What a conversion tells about its reading, and whether anything told refuses the list.
 struct ReadChecks {
   ReadListener* listener = nullptr;  // every event, with lines counted from 0
   bool strict = false;               // any event: nothing is written and kStrictRefusal is thrown
+  // Runs just before each check of the source: where the tests change a source at a known moment
+  // rather than racing the conversion.
+  std::function<void(SourceCheck)> beforeSourceCheck;
 };
 
 // The message of a list that --strict refuses.
 inline constexpr const char* kStrictRefusal = "Not converted: --strict refuses a list whose reading was reported";
+// The message of a source that was written, replaced or removed during its conversion.
+inline constexpr const char* kSourceChanged = "changed while it was converted; not converted";
 
 // Converts `source` into `destination` (which may be the same file) in one pass with flat memory.
 // A list that its first line refuses (5.x or unknown) is left alone and nothing is written. Throws ConvertError on a
 // failure (carrying the line for a line that cannot be converted); the destination is then as it
 // was and no temporary file remains. Lines are written in batches of `batchLines` by a second thread.
+// A source file (not a stream) that changes between its opening and the replacing of the
+// destination fails with kSourceChanged: its conversion would hold the old text, and lose the new
+// one when it is converted in place. Memory running out fails the file at its line.
 // Under `checks.strict` the list is still read to its end, so that the listener hears every event.
 ListFileResult ConvertListFile(const std::string& source, const std::string& destination,
                                const ConversionSettings& settings,

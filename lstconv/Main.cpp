@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <new>
 #include <optional>
 #include <set>
 #include <string>
@@ -20,6 +21,9 @@
 #include "LocaleSeam.h"
 #include "LstconvPlatform.h"
 #include "Options.h"
+#ifdef LSTCONV_TEST_HOOKS
+#include "SourceChanger.h"
+#endif
 
 namespace halvex {
 namespace {
@@ -41,6 +45,15 @@ void Report(const std::string& file, const std::string& message) {
   std::fprintf(stderr, "lstconv: %s: %s\n", file.c_str(), message.c_str());
 }
 
+// What every file of a conversion run shares: the options, the report, and the files that standard
+// output and standard error write into, which no source may be.
+struct RunContext {
+  const LstconvOptions& options;
+  EventReport& events;
+  std::optional<FileIdentity> standardOutput;
+  std::optional<FileIdentity> reportStream;  // standard error, under --report -
+};
+
 int ConvertOne(const std::string& source, const std::string& destination, const LstconvOptions& options,
                const ReadChecks& checks) {
   try {
@@ -54,50 +67,160 @@ int ConvertOne(const std::string& source, const std::string& destination, const 
     // With the list itself on standard output, what was done goes beside it to stderr.
     std::fprintf(destination == kStandardOutput ? stderr : stdout, "%s: converted from %s into %s (%zu lines)\n",
                  source.c_str(), ListVersionName(result.version), destination.c_str(), result.lines);
+    // The list is converted; what its file could not keep (another user's ownership) is said.
+    if (!result.notKept.empty()) Report(destination, result.notKept);
     return kExitConverted;
   } catch (const ConvertError& e) {
     switch (e.Kind()) {
       case ConvertErrorKind::kLine: Report(source, "line " + std::to_string(e.LineNumber()) + ": " + e.what()); break;
       // The message names no file: a full disk, say.
       case ConvertErrorKind::kWrite:
-        Report(source, std::string(e.what()) + " while writing \"" + destination + "\"");
+        Report(source, std::string(kStreamWriteError) + " while writing \"" + destination + "\"" +
+                           (e.Reason().empty() ? "" : ". " + e.Reason()));
         break;
       default: Report(source, e.what()); break;
     }
     return kExitFailed;
+  } catch (const std::bad_alloc&) {
+    Report(source, "Out of memory");
+    return kExitFailed;
   }
 }
 
-// The source or destination that the report file would overwrite, if any: the report is created
-// before any list is read, so a report named like a source would empty it.
+// The path that `path` names once every symbolic link is followed, the last one too even when
+// what it points to does not exist yet: a dangling link to a list names that list.
+fs::path ResolvedPath(const std::string& path) {
+  std::error_code error;
+  fs::path resolved = fs::absolute(path, error);
+  for (int hops = 0; hops < 40 && fs::is_symlink(fs::symlink_status(resolved, error)); ++hops) {
+    const fs::path target = fs::read_symlink(resolved, error);
+    if (error) break;
+    resolved = target.is_absolute() ? target : resolved.parent_path() / target;
+  }
+  return fs::weakly_canonical(resolved, error);
+}
+
+// The source or destination that the report file would overwrite, if any: a report named like a
+// source would replace it, and one named like a destination would be replaced by it.
 std::optional<std::string> ListNamedByReport(const LstconvOptions& options) {
   if (options.report.empty() || options.report == "-") return std::nullopt;
   std::vector<std::string> lists = options.files;
   if (options.mode == LstconvMode::kConvertMany)
     for (const std::string& file : options.files) lists.push_back(JoinPath(options.outDir, file));
+  const std::optional<FileIdentity> report = IdentifyFile(options.report);
+  const std::string reportKey = SameFileKey(ResolvedPath(options.report).string());
   for (const std::string& list : lists) {
-    std::error_code error;
-    if (fs::exists(list, error) && fs::exists(options.report, error)) {
-      if (fs::equivalent(options.report, list, error)) return list;
-      continue;
-    }
-    // One of them does not exist yet: compare the paths as they would resolve.
-    const fs::path report = fs::weakly_canonical(fs::absolute(options.report, error), error);
-    if (!error && report == fs::weakly_canonical(fs::absolute(list, error), error) && !error) return list;
+    const std::optional<FileIdentity> identity = IdentifyFile(list);
+    // Both exist: the same file through any link. Else compare the paths as they resolve.
+    if (report && identity ? *report == *identity : reportKey == SameFileKey(ResolvedPath(list).string())) return list;
   }
   return std::nullopt;
 }
 
-// One file converted with its reading events told to `events`.
-int ConvertOne(const std::string& source, const std::string& destination, const LstconvOptions& options,
-               EventReport& events) {
+// One file converted with its reading events told to the report.
+int ConvertOne(const std::string& source, const std::string& destination, const RunContext& run) {
+  const LstconvOptions& options = run.options;
+  // Output that lands in the source would be read back as more of the list, without end.
+  if (const std::optional<FileIdentity> identity = IdentifyFile(source)) {
+    const char* output = *identity == run.standardOutput ? "standard output"
+                         : *identity == run.reportStream ? "standard error, where --report - writes"
+                                                         : nullptr;
+    if (output) {
+      Report(source, std::string("input file is output file (") + output + "); not converted");
+      return kExitFailed;
+    }
+  }
   // No one listens when nothing would be said: the conversion then runs at its full speed.
-  ReadListener& listener = events.BeginFile(source);
+  ReadListener& listener = run.events.BeginFile(source);
   const bool heard = !options.report.empty() || !options.quiet || options.strict;
-  const int code = ConvertOne(source, destination, options, ReadChecks{heard ? &listener : nullptr, options.strict});
-  if (events.EndFile()) return code;
-  Report(events.Path(), "Cannot write the report");
+  ReadChecks checks;
+  checks.listener = heard ? &listener : nullptr;
+  checks.strict = options.strict;
+#ifdef LSTCONV_TEST_HOOKS
+  checks.beforeSourceCheck = SourceChangerFor(source);
+#endif
+  const int code = ConvertOne(source, destination, options, checks);
+  if (run.events.EndFile()) return code;
+  Report(source, run.events.Failure());
   return kExitFailed;
+}
+
+// Under --strict nothing may leave before the verdict, but a stream takes each line as it comes
+// and cannot give it back. Holding a whole list back would need as much room again somewhere the
+// user did not choose (a small /tmp, say); the user can convert into a file and send that on.
+void RefuseStrictIntoAStream(const LstconvOptions& options) {
+  if (!options.strict) return;
+  for (std::size_t i = 0; i < options.files.size(); ++i) {
+    std::string destination;
+    if (options.mode == LstconvMode::kConvertOne && i == 1) destination = options.files[1];
+    if (options.mode == LstconvMode::kConvertMany) destination = JoinPath(options.outDir, options.files[i]);
+    if (destination.empty()) continue;
+    std::error_code error;
+    const fs::file_status status = fs::status(destination, error);
+    if (destination == kStandardOutput || fs::is_character_file(status) || fs::is_fifo(status))
+      throw UsageError("--strict cannot hold back what a stream (\"" + destination +
+                       "\": standard output, a FIFO or a device) has taken; convert into a file");
+  }
+}
+
+// The folder of --out-dir must exist before any list is converted into it: one error, not one a
+// list.
+bool OutDirIsAFolder(const LstconvOptions& options) {
+  std::error_code error;
+  const fs::file_status status = fs::status(options.outDir, error);
+  if (fs::is_directory(status)) return true;
+  std::fprintf(stderr, "lstconv: --out-dir \"%s\": %s\n", options.outDir.c_str(),
+               fs::exists(status) ? "Not a folder" : "No such folder");
+  return false;
+}
+
+// Every list of the run, one at a time; the worst result decides.
+int ConvertAll(const RunContext& run) {
+  const LstconvOptions& options = run.options;
+  if (options.mode == LstconvMode::kConvertOne) return ConvertOne(options.files[0], options.files[1], run);
+  // Two sources of the same name would land on one destination: the second must not replace
+  // what the first has just written.
+  std::set<std::string> written;
+  // Nor may a destination be another of the sources, which would be lost before it is read:
+  // every identity is taken before anything is written.
+  const std::size_t count = options.files.size();
+  std::vector<std::optional<FileIdentity>> sources(count), destinations(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    sources[i] = IdentifyFile(options.files[i]);
+    destinations[i] = IdentifyFile(JoinPath(options.outDir, options.files[i]));
+  }
+  int code = kExitConverted;
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::string& file = options.files[i];
+    const std::string destination = JoinPath(options.outDir, file);
+    if (written.count(SameFileKey(destination))) {
+      Report(file, "\"" + destination + "\" was already written from another file; not replaced");
+      code = Worse(code, kExitFailed);
+      continue;
+    }
+    if (destinations[i]) {
+      // --out-dir puts copies elsewhere; a list that is its own destination (run in its own
+      // folder, say) was most likely not meant to change.
+      if (destinations[i] == sources[i]) {
+        Report(file, "\"" + destination +
+                         "\" is this list itself; not converted (to convert a list in place, give it as both "
+                         "SOURCE and DEST)");
+        code = Worse(code, kExitFailed);
+        continue;
+      }
+      const auto other = std::find(sources.begin(), sources.end(), destinations[i]);
+      if (other != sources.end()) {
+        Report(file, "\"" + destination + "\" is the source \"" + options.files[other - sources.begin()] +
+                         "\"; not replaced");
+        code = Worse(code, kExitFailed);
+        continue;
+      }
+    }
+    const int result = ConvertOne(file, destination, run);
+    if (result == kExitConverted) written.insert(SameFileKey(destination));
+    code = Worse(code, result);
+  }
+  return code;
 }
 
 int Detect(const LstconvOptions& options) {
@@ -117,12 +240,14 @@ int Run(const std::vector<std::string>& args) {
   LstconvOptions options;
   try {
     options = ParseLstconvOptions(args, ConversionSettings{ConvertKeys{}, SystemLocaleValues(), CurrentYear()});
+    RefuseStrictIntoAStream(options);
   } catch (const UsageError& e) {
     std::fprintf(stderr, "lstconv: %s\nTry 'lstconv --help'.\n", e.what());
     return kExitUsage;
   }
   std::optional<EventReport> events;
   if (options.mode == LstconvMode::kConvertOne || options.mode == LstconvMode::kConvertMany) {
+    if (options.mode == LstconvMode::kConvertMany && !OutDirIsAFolder(options)) return kExitFailed;
     if (const std::optional<std::string> list = ListNamedByReport(options)) {
       std::fprintf(stderr, "lstconv: --report \"%s\" names the list \"%s\"; it would be overwritten\n",
                    options.report.c_str(), list->c_str());
@@ -139,52 +264,28 @@ int Run(const std::vector<std::string>& args) {
     case LstconvMode::kHelp: std::fputs(LstconvHelpText().c_str(), stdout); return kExitConverted;
     case LstconvMode::kVersion: std::puts("lstconv " HALVEX_VERSION_TEXT " (Halvex Backup 5)"); return kExitConverted;
     case LstconvMode::kDetect: return Detect(options);
-    case LstconvMode::kConvertOne: return ConvertOne(options.files[0], options.files[1], options, *events);
-    case LstconvMode::kConvertMany: {
-      // Two sources of the same name would land on one destination: the second must not replace
-      // what the first has just written.
-      std::set<std::string> written;
-      // Nor may a destination be another of the sources, which would be lost before it is read:
-      // every identity is taken before anything is written.
-      const std::size_t count = options.files.size();
-      std::vector<std::optional<FileIdentity>> sources(count), destinations(count);
-      for (std::size_t i = 0; i < count; ++i) {
-        sources[i] = IdentifyFile(options.files[i]);
-        destinations[i] = IdentifyFile(JoinPath(options.outDir, options.files[i]));
-      }
-      int code = kExitConverted;
-      for (std::size_t i = 0; i < count; ++i) {
-        const std::string& file = options.files[i];
-        const std::string destination = JoinPath(options.outDir, file);
-        if (written.count(SameFileKey(destination))) {
-          Report(file, "\"" + destination + "\" was already written from another file; not replaced");
-          code = Worse(code, kExitFailed);
-          continue;
-        }
-        // A destination that is its own source is converted in place, as with one file.
-        if (destinations[i] && destinations[i] != sources[i]) {
-          const auto other = std::find(sources.begin(), sources.end(), destinations[i]);
-          if (other != sources.end()) {
-            Report(file, "\"" + destination + "\" is the source \"" + options.files[other - sources.begin()] +
-                             "\"; not replaced");
-            code = Worse(code, kExitFailed);
-            continue;
-          }
-        }
-        const int result = ConvertOne(file, destination, options, *events);
-        if (result == kExitConverted) written.insert(SameFileKey(destination));
-        code = Worse(code, result);
-      }
-      return code;
-    }
+    default: break;
   }
-  return kExitUsage;
+  const RunContext run{options, *events, StandardStreamFile(false),
+                       options.report == "-" ? StandardStreamFile(true) : std::nullopt};
+  const int code = ConvertAll(run);
+  // A failure that a file has already told is not told twice.
+  const bool told = !events->Failure().empty();
+  if (!events->Finish()) {
+    if (!told) std::fprintf(stderr, "lstconv: %s\n", events->Failure().c_str());
+    return Worse(code, kExitFailed);
+  }
+  if (!events->NotKept().empty()) Report(options.report, events->NotKept());
+  return code;
 }
 
 // Anything that escaped the conversions, such as memory running out, is a failure too.
 int RunCatchingAll(const std::vector<std::string>& args) {
   try {
     return Run(args);
+  } catch (const std::bad_alloc&) {
+    std::fputs("lstconv: Out of memory\n", stderr);
+    return kExitFailed;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "lstconv: %s\n", e.what());
     return kExitFailed;

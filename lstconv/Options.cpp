@@ -67,6 +67,15 @@ std::string NonEmptyKey(std::string_view option, const std::string& value) {
   return value;
 }
 
+// The order of a date is read from its format's letters: without a day, a month and a year (d, m,
+// and y or e, in either case) the dates would silently be read in the default order.
+std::string ShortDate(std::string_view option, const std::string& value) {
+  auto holds = [&](std::string_view letters) { return value.find_first_of(letters) != std::string::npos; };
+  if (!holds("dD") || !holds("mM") || !holds("yYeE"))
+    throw UsageError(std::string(option) + " must hold a day, a month and a year (d, m and y), not \"" + value + "\"");
+  return value;
+}
+
 LocaleValues& Locale(ParseState& state) { return state.options.settings.locale; }
 
 // In the order of --help.
@@ -94,7 +103,8 @@ constexpr OptionRow kOptions[] = {
     {"--time-separator", "C", kAnyUse,
      [](ParseState& s, Name n, Value v) { Locale(s).timeSeparator = Separator(n, v, true); },
      "the separator in times (default :)"},
-    {"--short-date", "FORMAT", kAnyUse, [](ParseState& s, Name, Value v) { Locale(s).shortDateFormat = v; },
+    {"--short-date", "FORMAT", kAnyUse,
+     [](ParseState& s, Name n, Value v) { Locale(s).shortDateFormat = ShortDate(n, v); },
      "the short date format (default m/d/yy)"},
     {"--am", "TEXT", kAnyUse, [](ParseState& s, Name, Value v) { Locale(s).amDesignator = v; },
      "the text after a time before noon (default am)"},
@@ -219,7 +229,8 @@ std::string LstconvHelpText() {
       "On Windows the separators, the short date and the am and pm texts default to\n"
       "the user's regional settings. \"--\" ends the options.\n"
       "DEST may be SOURCE. A destination is replaced only when its whole list is\n"
-      "written; DEST \"-\", a character device or a FIFO is written straight into.\n"
+      "written; DEST \"-\", a character device or a FIFO is written straight into,\n"
+      "which --strict refuses.\n"
       "Exit status: 0 all converted, 1 a file failed, 2 usage, 3 nothing to convert.\n";
   return text;
 }

@@ -1,6 +1,7 @@
 // The writing thread and the two hand-offs that feed it batches and give them back.
 #include "RecordWriter.h"
 
+#include <new>
 #include <system_error>
 #include <utility>
 
@@ -60,9 +61,10 @@ void RecordWriter::Finish() {
   if (failure_) std::rethrow_exception(failure_);
 }
 
-void RecordWriter::Commit() { file_.Commit(); }
+void RecordWriter::Commit(const std::function<void()>& beforeReplace) { file_.Commit(beforeReplace); }
 
 void RecordWriter::WriteBatches() {
+  std::size_t lineIndex = 0;  // of the record being written
   try {
     std::string pending;
     pending.reserve(kFlushSize + (64 << 10));
@@ -71,6 +73,7 @@ void RecordWriter::WriteBatches() {
       for (std::size_t i = 0; i < batch->count; ++i) {
         run_.AppendRecord(batch->records[i], pending);
         pending += "\r\n";
+        ++lineIndex;
         if (pending.size() >= kFlushSize) {
           file_.Write(pending);
           pending.clear();
@@ -80,6 +83,10 @@ void RecordWriter::WriteBatches() {
       empty_.Put(std::move(*batch));
     }
     file_.Write(pending);
+  } catch (const std::bad_alloc&) {
+    // A line too long for the memory left: the file fails with its line, and the batch goes on.
+    failure_ = std::make_exception_ptr(ConvertError("Out of memory", lineIndex));
+    empty_.Close();
   } catch (...) {
     failure_ = std::current_exception();
     empty_.Close();  // the reading side gets no more batches and stops

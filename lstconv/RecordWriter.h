@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstddef>
 #include <exception>
+#include <functional>
 #include <optional>
 #include <string>
 #include <thread>
@@ -34,8 +35,11 @@ class RecordWriter {
   TBackUp5* NextRecord();
   // Writes what is left and waits for the thread; throws the writing thread's failure, if any.
   void Finish();
-  // After Finish: moves the written file over the destination.
-  void Commit();
+  // After Finish: moves the written file over the destination; `beforeReplace` as
+  // AtomicFileWriter::Commit takes it.
+  void Commit(const std::function<void()>& beforeReplace = {});
+  // What the replaced destination had that could not be kept, as AtomicFileWriter::NotKept says.
+  const std::string& NotKept() const { return file_.NotKept(); }
 
  private:
   struct Batch {

@@ -19,6 +19,9 @@ enum class ConvertErrorKind {
 struct ConvertError : std::runtime_error {
   explicit ConvertError(const std::string& message) : std::runtime_error(message) {}
   ConvertError(ConvertErrorKind kind, const std::string& message) : std::runtime_error(message), kind_(kind) {}
+  // A failure of the system's with its reason: the message reads "<what>. <reason>".
+  ConvertError(ConvertErrorKind kind, const std::string& what, const std::string& reason)
+      : std::runtime_error(reason.empty() ? what : what + ". " + reason), kind_(kind), reason_(reason) {}
 
   // An error raised while converting the line at `lineIndex` (counted from 0) of a list.
   ConvertError(const std::string& message, std::size_t lineIndex)
@@ -30,10 +33,13 @@ struct ConvertError : std::runtime_error {
   // The failing line counted from 0, and from 1 as users count lines.
   std::size_t LineIndex() const { return lineIndex_; }
   std::size_t LineNumber() const { return lineIndex_ + 1; }
+  // The system's reason, when the error carries one apart ("No space left on device").
+  const std::string& Reason() const { return reason_; }
 
  private:
   ConvertErrorKind kind_ = ConvertErrorKind::kOther;
   std::size_t lineIndex_ = 0;
+  std::string reason_;
 };
 
 }  // namespace halvex

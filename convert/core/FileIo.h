@@ -3,6 +3,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,6 +15,26 @@ inline constexpr std::string_view kStreamWriteError = "Stream write error";
 // The destination name that means standard output, as on any command line.
 inline constexpr std::string_view kStandardOutput = "-";
 
+// What makes a file itself whatever path names it: device and inode, or on Windows volume serial
+// number and file ID.
+struct FileIdentity {
+  std::uint64_t volume = 0;
+  std::uint64_t file = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+
+// A file as it stands: which file, how long, last written when. Two states that differ mean the file
+// was written, replaced or saved over in between.
+struct FileState {
+  FileIdentity identity;
+  std::uint64_t size = 0;
+  std::int64_t modified = 0;  // nanoseconds on POSIX, 100 ns units on Windows
+  bool operator==(const FileState&) const = default;
+};
+
+// The state of the file `path` names now, links followed; nothing when it cannot be reached.
+std::optional<FileState> CurrentFileState(const std::string& path);
+
 // Reads a file in chunks. Throws ConvertError "Cannot open file "<full path>". <reason>" when the
 // file cannot be opened for reading, and "Stream read error" when a read fails.
 class FileReader {
@@ -24,6 +45,9 @@ class FileReader {
   FileReader& operator=(const FileReader&) = delete;
   // Fills up to `size` bytes; 0 at the end of the file.
   std::size_t Read(char* buffer, std::size_t size);
+  // The file's state when it was opened; nothing for a stream (a FIFO, a device), whose bytes are
+  // gone once read and which nothing else saves over.
+  std::optional<FileState> OpenedState() const;
 
  private:
   struct Impl;
@@ -33,7 +57,8 @@ class FileReader {
 // Writes to a temporary file in the destination's folder; Commit moves it over the destination.
 // Destroyed without Commit (an error, an exception), it removes the temporary file and leaves the
 // destination exactly as it was. Throws ConvertError "Cannot create file "<full path>". <reason>"
-// when the destination cannot be created or replaced, and "Stream write error" when a write fails.
+// when the destination cannot be created or replaced, and "Stream write error" with the system's
+// reason when a write fails.
 // A symbolic link is followed: the file it points to is replaced and the link stays. The replaced
 // file keeps its owner and group (where allowed), mode, extended attributes and ACLs, or on
 // Windows its attributes and security descriptor. A stream (kStandardOutput, and on POSIX a
@@ -46,24 +71,21 @@ class AtomicFileWriter {
   AtomicFileWriter(const AtomicFileWriter&) = delete;
   AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
   void Write(std::string_view bytes);
-  void Commit();
+  // Moves the written file over the destination. `beforeReplace`, if given, runs at the last moment
+  // before that; by throwing it keeps the destination as it was.
+  void Commit(const std::function<void()>& beforeReplace = {});
+  // What the replaced file had that its replacement could not be given, with the reason
+  // ("owner root:root not kept: Operation not permitted"); empty when everything was kept.
+  const std::string& NotKept() const;
 
  private:
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };
 
-// Removes the named temporary file of the writer in progress, if any. Async-signal-safe: for a
-// handler of an interrupting signal, just before the process ends.
+// Removes the named temporary files of the writers in progress (a list and the report), if any.
+// Async-signal-safe: for a handler of an interrupting signal, just before the process ends.
 void RemovePendingTemporaryFile() noexcept;
-
-// What makes a file itself whatever path names it: device and inode, or on Windows volume serial
-// number and file ID.
-struct FileIdentity {
-  std::uint64_t volume = 0;
-  std::uint64_t file = 0;
-  bool operator==(const FileIdentity&) const = default;
-};
 
 // The identity of the file `path` names, links followed; nothing when it does not exist or
 // cannot be reached.

@@ -14,6 +14,7 @@ std::string_view ReadEventName(ReadEvent event) {
     case ReadEvent::kRepeated: return "repeated";
     case ReadEvent::kCutAtNul: return "cut-at-nul";
     case ReadEvent::kBlanked: return "blanked";
+    case ReadEvent::kByteOrderMark: return "byte-order-mark";
   }
   return "unknown";
 }

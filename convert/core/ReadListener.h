@@ -17,11 +17,12 @@ enum class ReadEvent : std::uint8_t {
   kRepeated,        // an empty line: the task before is written again
   kCutAtNul,        // a NUL ended the list in this line; text: what was ignored after it
   kBlanked,         // a text whose CR, LF or NUL bytes are written as blanks; field and its text
+  kByteOrderMark,   // the list begins with a UTF-8 byte-order mark, which field 1 keeps as text
 };
-inline constexpr int kReadEventCount = 7;
+inline constexpr int kReadEventCount = 8;
 
 // The event's name in a report: "not-unscrambled", "default", "carried-over", "stopped-early",
-// "repeated", "cut-at-nul", "blanked".
+// "repeated", "cut-at-nul", "blanked", "byte-order-mark".
 std::string_view ReadEventName(ReadEvent event);
 
 class ReadListener {

@@ -172,7 +172,7 @@ row_full_file_system() {
   else
     skip="this machine does not allow mounting a tmpfs (needs root or CAP_SYS_ADMIN)"
   fi
-  want=$kFailed msg="lstconv: $(re "$src"): (Stream write error while writing \"$(re "$dest")\"|Cannot create file \"$(re "$dest")\"\. No space left on device)"
+  want=$kFailed msg="lstconv: $(re "$src"): (Stream write error while writing \"$(re "$dest")\"|Cannot create file \"$(re "$dest")\")\. No space left on device"
 }
 
 row_version3_line_500000_unreadable_date() {
@@ -238,6 +238,36 @@ row_writing_thread_cannot_start() {
   command -v prlimit >/dev/null || skip="prlimit is not installed"
   [ "$(cat /proc/sys/vm/overcommit_memory 2>/dev/null)" != 1 ] || skip="memory is overcommitted without limit here, so a huge stack maps"
   want=$kFailed msg="lstconv: $(re "$case_dir/second.lst"): Cannot start writing \"$(re "$case_dir/out/second.lst")\""
+}
+
+# A line longer than the memory left fails its file at its line (and only that file).
+row_out_of_memory_on_a_long_line() {
+  { head -c 52428800 /dev/zero | tr '\0' x; cat "$here/v4-good.line"; } >"$src"
+  old_destination "$dest"
+  runas=(prlimit --as=209715200 --)
+  command -v prlimit >/dev/null || skip="prlimit is not installed"
+  # The sanitizers reserve more address space than any such limit allows.
+  "${runas[@]}" "$lstconv" --version >/dev/null 2>&1 || skip="lstconv does not start under a 200 MB address-space limit"
+  want=$kFailed msg="lstconv: $(re "$src"): line 1: Out of memory"
+}
+
+# Another user converts root's list in place: it becomes theirs, and lstconv says what it lost.
+row_owner_not_kept_as_another_user() {
+  cp "$here/v4-good.line" "$src"
+  dest=$src
+  chmod 666 "$src"
+  chmod 777 "$case_dir"
+  runas=(setpriv --reuid=65534 --regid=65534 --clear-groups --)
+  if [ "$(id -u)" -ne 0 ]; then
+    skip="not root: no list of another user's can be made here"
+  elif ! command -v setpriv >/dev/null || ! "${runas[@]}" test -x "$lstconv"; then
+    skip="user nobody cannot run $lstconv"
+  fi
+  want=$kConverted msg="lstconv: $(re "$src"): owner root:root not kept: Operation not permitted$"
+  after() {
+    expect_lines 1
+    [ "$(stat -c %U "$dest")" = nobody ] || problem "the list is owned by $(stat -c %U "$dest"), expected nobody"
+  }
 }
 
 # --- the runner ----------------------------------------------------------------------------------

@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <set>
 #include <thread>
 
@@ -173,9 +175,10 @@ TEST_F(Lstconv, ManyFilesIntoAFolder) {
   EXPECT_EQ(ConvertedLines(Path("out/sample-v4.lst")).size(), 5u);
 
   // A refusal and a failure: every other file is still converted, and the worst result decides.
-  r = Run({"--out-dir", Path("out"), Path("out/sample-v3.lst"), Fixture("sample-v4.lst")});
+  fs::copy_file(Path("out/sample-v3.lst"), Path("v5.lst"));
+  r = Run({"--out-dir", Path("out"), Path("v5.lst"), Fixture("sample-v4.lst")});
   EXPECT_EQ(r.exitCode, 3) << r.err;
-  r = Run({"--out-dir", Path("out"), Fixture("bad-date-v3.lst"), Path("out/sample-v4.lst"), Fixture("sample-v3.lst")});
+  r = Run({"--out-dir", Path("out"), Fixture("bad-date-v3.lst"), Path("v5.lst"), Fixture("sample-v3.lst")});
   EXPECT_EQ(r.exitCode, 1) << r.err;
   EXPECT_NE(r.err.find("File is version 5. Nothing to do"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("line 2: Could not convert"), std::string::npos) << r.err;
@@ -190,14 +193,16 @@ TEST_F(Lstconv, ManyFilesIntoAFolder) {
   EXPECT_EQ(ConvertedLines(Path("out/sample-v3.lst")).at(0).at(0), "\"Nightly documents\"")
       << "the version 3 result was replaced by the version 4 list of the same name";
 
-  // A destination that is a later source: that source is not lost before it is read.
+  // A destination that is a later source: that source is not lost before it is read. Nor is a
+  // list that is its own destination converted in place: --out-dir is for copies.
   fs::copy_file(Fixture("sample-v4.lst"), Path("a.lst"));
   fs::copy_file(Fixture("sample-v3.lst"), Path("other/a.lst"));
   r = Run({"--out-dir", Path("other"), Path("a.lst"), Path("other/a.lst")});
   EXPECT_EQ(r.exitCode, 1) << r.err;
   EXPECT_NE(r.err.find("\"; not replaced"), std::string::npos) << r.err;
-  EXPECT_EQ(ConvertedLines(Path("other/a.lst")).at(0).at(0), "\"Nightly documents\"")
-      << "the version 3 source was replaced before it was read";
+  EXPECT_NE(r.err.find("is this list itself; not converted"), std::string::npos) << r.err;
+  EXPECT_EQ(ReadWholeFile(Path("other/a.lst")), ReadWholeFile(Fixture("sample-v3.lst")))
+      << "the version 3 source was replaced";
 }
 
 TEST_F(Lstconv, ADashDestinationIsStandardOutput) {
@@ -209,8 +214,9 @@ TEST_F(Lstconv, ADashDestinationIsStandardOutput) {
 }
 
 #ifndef _WIN32
-// SIGINT, SIGTERM or SIGHUP in the middle of a long list: exit 128+n, the destination as it was,
-// and no temporary file left.
+// Every catchable signal that ends a process, in the middle of a long list: exit 128+n, the
+// destination and the old report as they were, and no temporary file left; also where there is no
+// /proc (a chroot, a minimal container), so that the temporary files have names from the start.
 TEST_F(Lstconv, AnInterruptedRunLeavesNothingBehind) {
   const std::string line = SplitListText(ReadWholeFile(Fixture("sample-v4.lst"))).at(0);
   {
@@ -218,36 +224,57 @@ TEST_F(Lstconv, AnInterruptedRunLeavesNothingBehind) {
     for (int i = 0; i < 300000; ++i) out << line << "\r\n";
   }
   Write("dest.lst", "OLD\r\n");
+  Write("report.csv", "OLD REPORT\n");
   const std::string folder = fs::canonical(dir_).string() + "/";
   const std::string exe = LSTCONV_EXE;
-  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
-    const pid_t child = fork();
-    if (child == 0) {
-      const int null = open("/dev/null", O_WRONLY);
-      dup2(null, 1);
-      dup2(null, 2);
-      execl(exe.c_str(), exe.c_str(), Path("big.lst").c_str(), Path("dest.lst").c_str(), nullptr);
-      _exit(127);
+  // Without /proc only where this test may make a mount namespace of its own (as root).
+  const bool withoutProc = std::system("unshare -m --propagation private sh -c 'umount -l /proc' >/dev/null 2>&1") == 0;
+  for (const bool proc : {true, false}) {
+    if (!proc && !withoutProc) {
+      std::cout << "[  NOTE    ] not run without /proc: no mount namespace of our own here\n";
+      continue;
     }
-    ASSERT_GT(child, 0);
-    // Interrupted once its temporary file is open beside the destination.
-    bool writing = false;
-    int status = 0;
-    for (int tries = 0; !writing && tries < 20000 && waitpid(child, &status, WNOHANG) == 0; ++tries) {
-      std::error_code ignored;
-      for (const auto& fd : fs::directory_iterator("/proc/" + std::to_string(child) + "/fd", ignored)) {
-        const std::string target = fs::read_symlink(fd.path(), ignored).string();
-        writing |= target.rfind(folder, 0) == 0 && target != folder + "big.lst";
+    for (const int signal :
+         {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2, SIGALRM, SIGXFSZ, SIGPIPE, SIGVTALRM, SIGPROF}) {
+      const std::string what = std::string(proc ? "" : "without /proc, ") + "signal " + std::to_string(signal);
+      const pid_t child = fork();
+      if (child == 0) {
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, 1);
+        dup2(null, 2);
+        // Whatever started the tests may ignore some of them, which lstconv would then keep ignoring.
+        ::signal(signal, SIG_DFL);
+        const char* args[] = {exe.c_str(), "--report", "report.csv", "big.lst", "dest.lst", nullptr};
+        if (chdir(dir_.c_str()) != 0) _exit(126);
+        if (proc) {
+          execv(exe.c_str(), const_cast<char**>(args));
+        } else {
+          execl("/usr/bin/unshare", "unshare", "-m", "--propagation", "private", "sh", "-c",
+                "umount -l /proc && exec \"$0\" \"$@\"", args[0], args[1], args[2], args[3], args[4], nullptr);
+        }
+        _exit(127);
       }
-      if (!writing) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      ASSERT_GT(child, 0);
+      // Interrupted once both temporary files, the report's and the list's, are open beside them.
+      int writing = 0;
+      int status = 0;
+      for (int tries = 0; writing < 2 && tries < 20000 && waitpid(child, &status, WNOHANG) == 0; ++tries) {
+        std::error_code ignored;
+        writing = 0;
+        for (const auto& fd : fs::directory_iterator("/proc/" + std::to_string(child) + "/fd", ignored)) {
+          const std::string target = fs::read_symlink(fd.path(), ignored).string();
+          writing += target.rfind(folder, 0) == 0 && target != folder + "big.lst";
+        }
+        if (writing < 2) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+      ASSERT_EQ(writing, 2) << what << ": lstconv ended before its temporary files were seen";
+      kill(child, signal);
+      ASSERT_EQ(waitpid(child, &status, 0), child);
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + signal) << what << ", status " << status;
+      EXPECT_EQ(ReadWholeFile(Path("dest.lst")), "OLD\r\n") << what;
+      EXPECT_EQ(ReadWholeFile(Path("report.csv")), "OLD REPORT\n") << what;
+      EXPECT_EQ(Files(), (std::set<std::string>{"big.lst", "dest.lst", "report.csv"})) << what;
     }
-    ASSERT_TRUE(writing) << "lstconv ended before its temporary file was seen";
-    kill(child, signal);
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + signal)
-        << "signal " << signal << ", status " << status;
-    EXPECT_EQ(ReadWholeFile(Path("dest.lst")), "OLD\r\n");
-    EXPECT_EQ(Files(), (std::set<std::string>{"big.lst", "dest.lst"})) << "signal " << signal;
   }
 }
 #endif

@@ -2,6 +2,8 @@
 // Linux the new file is unnamed (O_TMPFILE) until it is complete, so even a killed process leaves
 // nothing behind; elsewhere it is a hidden named file that RemovePendingTemporaryFile can remove.
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -34,7 +36,7 @@ std::string FullPath(const std::string& path) {
 }
 
 [[noreturn]] void Fail(ConvertErrorKind kind, const char* what, const std::string& path, const std::string& reason) {
-  throw ConvertError(kind, std::string(what) + " \"" + FullPath(path) + "\". " + reason);
+  throw ConvertError(kind, std::string(what) + " \"" + FullPath(path) + "\"", reason);
 }
 
 [[noreturn]] void Fail(ConvertErrorKind kind, const char* what, const std::string& path, int code) {
@@ -63,31 +65,37 @@ std::string FollowLinks(const std::string& destination) {
   }
 }
 
-// The one named temporary file that a signal handler may remove: a fixed buffer, as the handler
-// may neither allocate nor lock. 0 free, 1 being filled, 2 holds a path.
-char pendingPath[PATH_MAX];
-std::atomic<int> pendingState{0};
+// The named temporary files that a signal handler may remove, one for a list and one for the
+// report: fixed buffers, as the handler may neither allocate nor lock. 0 free, 1 being filled, 2
+// holds a path.
+constexpr int kPendingSlots = 2;
+char pendingPath[kPendingSlots][PATH_MAX];
+std::atomic<int> pendingState[kPendingSlots];
 
-bool RememberPending(const std::string& path) {
-  int expected = 0;
-  if (path.size() >= sizeof pendingPath || !pendingState.compare_exchange_strong(expected, 1)) return false;
-  std::memcpy(pendingPath, path.c_str(), path.size() + 1);
-  pendingState.store(2);
-  return true;
+// The slot that now names `path`, or -1 when none is free.
+int RememberPending(const std::string& path) {
+  if (path.size() >= PATH_MAX) return -1;
+  for (int slot = 0; slot < kPendingSlots; ++slot) {
+    int expected = 0;
+    if (!pendingState[slot].compare_exchange_strong(expected, 1)) continue;
+    std::memcpy(pendingPath[slot], path.c_str(), path.size() + 1);
+    pendingState[slot].store(2);
+    return slot;
+  }
+  return -1;
 }
 
-void ForgetPending() { pendingState.store(0); }
+void ForgetPending(int slot) {
+  if (slot >= 0) pendingState[slot].store(0);
+}
 
-// Holds SIGINT, SIGTERM and SIGHUP back from this thread while a temporary file's name and the
-// record of it change together; a signal that came meanwhile is delivered at the end.
+// Holds every signal back from this thread while a temporary file's name and the record of it
+// change together; a signal that came meanwhile is delivered at the end.
 class SignalsHeld {
  public:
   SignalsHeld() {
     sigset_t set;
-    sigemptyset(&set);
-    sigaddset(&set, SIGINT);
-    sigaddset(&set, SIGTERM);
-    sigaddset(&set, SIGHUP);
+    sigfillset(&set);
     pthread_sigmask(SIG_BLOCK, &set, &old_);
   }
   ~SignalsHeld() { pthread_sigmask(SIG_SETMASK, &old_, nullptr); }
@@ -98,15 +106,55 @@ class SignalsHeld {
   sigset_t old_;
 };
 
+std::string UserName(uid_t uid) {
+  struct passwd entry, *found = nullptr;
+  char buffer[4096];
+  return getpwuid_r(uid, &entry, buffer, sizeof buffer, &found) == 0 && found ? entry.pw_name : std::to_string(uid);
+}
+
+std::string GroupName(gid_t gid) {
+  struct group entry, *found = nullptr;
+  char buffer[4096];
+  return getgrgid_r(gid, &entry, buffer, sizeof buffer, &found) == 0 && found ? entry.gr_name : std::to_string(gid);
+}
+
 // What `sed -i` keeps of a replaced file: its owner and group where the system lets us (as root),
 // its mode, and its extended attributes, which hold its ACLs. Each is kept as far as allowed; a
-// file system without extended attributes simply has none to copy.
-void KeepOwnerModeAndAttributes(int fd, const std::string& path, const struct stat& st) {
-  if (fchown(fd, st.st_uid, st.st_gid) != 0) (void)fchown(fd, static_cast<uid_t>(-1), st.st_gid);
-  fchmod(fd, st.st_mode & 07777);  // after fchown, which may clear the set-ID bits
+// file system without extended attributes simply has none to copy. What could not be kept is
+// returned with the reason, for the user to hear: a list of another user's that becomes one's own
+// is no silent change.
+std::string KeepOwnerModeAndAttributes(int fd, const std::string& path, const struct stat& st) {
+  std::string notKept;
+  auto lost = [&](const std::string& what, int code) {
+    if (!notKept.empty()) notKept += "; ";
+    notKept += what + " not kept: " + ErrnoText(code);
+  };
+  if (fchown(fd, st.st_uid, st.st_gid) != 0) {
+    const int code = errno;
+    (void)fchown(fd, static_cast<uid_t>(-1), st.st_gid);
+    struct stat now;
+    if (fstat(fd, &now) == 0) {
+      if (now.st_uid != st.st_uid) {
+        std::string owner = "owner " + UserName(st.st_uid);
+        if (now.st_gid != st.st_gid) owner.append(":").append(GroupName(st.st_gid));
+        lost(owner, code);
+      } else if (now.st_gid != st.st_gid) {
+        lost("group " + GroupName(st.st_gid), code);
+      }
+    }
+  }
+  // After fchown, which may clear the set-ID bits; the system may also drop the set-group-ID bit
+  // without an error, for a group the user is not in.
+  struct stat now;
+  char mode[8];
+  std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(st.st_mode & 07777));
+  if (fchmod(fd, st.st_mode & 07777) != 0)
+    lost(std::string("mode ") + mode, errno);
+  else if (fstat(fd, &now) == 0 && (now.st_mode & 07777) != (st.st_mode & 07777))
+    lost(std::string("mode ") + mode, EPERM);
 #ifdef __linux__
   ssize_t size = listxattr(path.c_str(), nullptr, 0);
-  if (size <= 0) return;
+  if (size <= 0) return notKept;
   std::vector<char> names(static_cast<std::size_t>(size));
   size = listxattr(path.c_str(), names.data(), names.size());
   std::vector<char> value;
@@ -116,9 +164,17 @@ void KeepOwnerModeAndAttributes(int fd, const std::string& path, const struct st
     if (length < 0) continue;
     value.resize(static_cast<std::size_t>(length));
     const ssize_t got = getxattr(path.c_str(), name, value.data(), value.size());
-    if (got >= 0) (void)fsetxattr(fd, name, value.data(), static_cast<std::size_t>(got), 0);
+    if (got >= 0 && fsetxattr(fd, name, value.data(), static_cast<std::size_t>(got), 0) != 0)
+      lost(std::string("extended attribute ") + name, errno);
   }
 #endif
+  return notKept;
+}
+
+FileState StateOf(const struct stat& st) {
+  return FileState{{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)},
+                   static_cast<std::uint64_t>(st.st_size),
+                   static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
 }
 
 // A fresh hidden name beside the destination for a complete unnamed file.
@@ -134,7 +190,14 @@ std::string TemporaryName(const std::string& folder, unsigned attempt) {
 }  // namespace
 
 void RemovePendingTemporaryFile() noexcept {
-  if (pendingState.load() == 2) unlink(pendingPath);
+  for (int slot = 0; slot < kPendingSlots; ++slot)
+    if (pendingState[slot].load() == 2) unlink(pendingPath[slot]);
+}
+
+std::optional<FileState> CurrentFileState(const std::string& path) {
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0) return std::nullopt;
+  return StateOf(st);
 }
 
 std::optional<FileIdentity> IdentifyFile(const std::string& path) {
@@ -145,6 +208,7 @@ std::optional<FileIdentity> IdentifyFile(const std::string& path) {
 
 struct FileReader::Impl {
   int fd = -1;
+  std::optional<FileState> opened;  // a regular file's
 };
 
 FileReader::FileReader(const std::string& path) : impl_(std::make_unique<Impl>()) {
@@ -156,7 +220,10 @@ FileReader::FileReader(const std::string& path) : impl_(std::make_unique<Impl>()
     impl_->fd = -1;
     Fail(ConvertErrorKind::kOpen, "Cannot open file", path, EISDIR);
   }
+  if (S_ISREG(st.st_mode)) impl_->opened = StateOf(st);
 }
+
+std::optional<FileState> FileReader::OpenedState() const { return impl_->opened; }
 
 FileReader::~FileReader() {
   if (impl_->fd >= 0) close(impl_->fd);
@@ -176,8 +243,9 @@ struct AtomicFileWriter::Impl {
   int fd = -1;
   bool direct = false;   // a stream or device, written straight into
   bool unnamed = false;  // an O_TMPFILE file, named only by Commit
-  bool pending = false;  // `temporary` is the one RemovePendingTemporaryFile removes
+  int pendingSlot = -1;  // where RemovePendingTemporaryFile finds `temporary`, if it does
   bool committed = false;
+  std::string notKept;
   std::uint64_t written = 0;  // bytes written so far
   std::uint64_t flushed = 0;  // bytes whose write-back has been started
   std::uint64_t settled = 0;  // bytes known to be on the disk
@@ -229,10 +297,10 @@ AtomicFileWriter::AtomicFileWriter(const std::string& destination) : impl_(std::
     impl_->fd = mkostemp(pattern.data(), O_CLOEXEC);
     if (impl_->fd < 0) Fail(ConvertErrorKind::kCreate, "Cannot create file", destination, errno);
     impl_->temporary = pattern;
-    impl_->pending = RememberPending(pattern);
+    impl_->pendingSlot = RememberPending(pattern);
   }
   if (exists)
-    KeepOwnerModeAndAttributes(impl_->fd, target, st);
+    impl_->notKept = KeepOwnerModeAndAttributes(impl_->fd, target, st);
   else
     fchmod(impl_->fd, mode);
 }
@@ -240,7 +308,7 @@ AtomicFileWriter::AtomicFileWriter(const std::string& destination) : impl_(std::
 AtomicFileWriter::~AtomicFileWriter() {
   if (impl_->fd >= 0) close(impl_->fd);
   const SignalsHeld held;
-  if (impl_->pending) ForgetPending();
+  ForgetPending(impl_->pendingSlot);
   if (!impl_->committed && !impl_->temporary.empty()) unlink(impl_->temporary.c_str());
 }
 
@@ -248,7 +316,8 @@ void AtomicFileWriter::Write(std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t n = write(impl_->fd, bytes.data(), bytes.size());
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) throw ConvertError(ConvertErrorKind::kWrite, std::string(kStreamWriteError));
+    if (n <= 0)
+      throw ConvertError(ConvertErrorKind::kWrite, std::string(kStreamWriteError), ErrnoText(n < 0 ? errno : ENOSPC));
     bytes.remove_prefix(static_cast<std::size_t>(n));
     impl_->written += static_cast<std::uint64_t>(n);
   }
@@ -270,26 +339,31 @@ void AtomicFileWriter::Write(std::string_view bytes) {
 #endif
 }
 
-void AtomicFileWriter::Commit() {
+const std::string& AtomicFileWriter::NotKept() const { return impl_->notKept; }
+
+void AtomicFileWriter::Commit(const std::function<void()>& beforeReplace) {
   // A full disk may only show at fsync or close; either is a failed write. A stream has nothing
   // to sync, and what it took cannot be taken back.
   if (!impl_->direct && fsync(impl_->fd) != 0)
-    throw ConvertError(ConvertErrorKind::kWrite, std::string(kStreamWriteError));
+    throw ConvertError(ConvertErrorKind::kWrite, std::string(kStreamWriteError), ErrnoText(errno));
   const SignalsHeld held;  // from here the temporary file has a name until it is the destination
   if (impl_->unnamed) {
     const std::string self = "/proc/self/fd/" + std::to_string(impl_->fd);
     const std::string folder = FolderOf(impl_->destination);
     for (unsigned attempt = 0; impl_->temporary.empty(); ++attempt) {
       const std::string name = TemporaryName(folder, attempt);
-      if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0)
+      if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
         impl_->temporary = name;
-      else if (errno != EEXIST || attempt == 100)
+        // A signal held back until the end of Commit must find it, should Commit fail.
+        impl_->pendingSlot = RememberPending(name);
+      } else if (errno != EEXIST || attempt == 100)
         Fail(ConvertErrorKind::kCreate, "Cannot create file", impl_->destination, errno);
     }
   }
   const int fd = impl_->fd;
   impl_->fd = -1;
-  if (close(fd) != 0) throw ConvertError(ConvertErrorKind::kWrite, std::string(kStreamWriteError));
+  if (close(fd) != 0) throw ConvertError(ConvertErrorKind::kWrite, std::string(kStreamWriteError), ErrnoText(errno));
+  if (beforeReplace) beforeReplace();
   if (impl_->direct) {
     impl_->committed = true;
     return;
@@ -297,8 +371,8 @@ void AtomicFileWriter::Commit() {
   if (rename(impl_->temporary.c_str(), impl_->destination.c_str()) != 0)
     Fail(ConvertErrorKind::kCreate, "Cannot create file", impl_->destination, errno);
   impl_->committed = true;
-  if (impl_->pending) ForgetPending();  // the name is the destination's now
-  impl_->pending = false;
+  ForgetPending(impl_->pendingSlot);  // the name is the destination's now
+  impl_->pendingSlot = -1;
 }
 
 }  // namespace halvex

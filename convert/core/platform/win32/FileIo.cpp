@@ -53,7 +53,7 @@ SystemPath ToSystemPath(const std::string& path) {
 }
 
 [[noreturn]] void Fail(ConvertErrorKind kind, const char* what, const std::string& shownPath, DWORD code) {
-  throw ConvertError(kind, std::string(what) + " \"" + shownPath + "\". " + win32::SystemErrorText(code));
+  throw ConvertError(kind, std::string(what) + " \"" + shownPath + "\"", win32::SystemErrorText(code));
 }
 
 std::wstring FolderOf(const std::wstring& fullPath) {
@@ -116,9 +116,31 @@ std::optional<FileIdentity> IdentifyFile(const std::string& path) {
                       (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
 }
 
+// Volume serial number, file ID, size and last write time: what tells that a file changed.
+std::optional<FileState> StateOfHandle(HANDLE file) {
+  BY_HANDLE_FILE_INFORMATION info;
+  if (!GetFileInformationByHandle(file, &info)) return std::nullopt;
+  return FileState{
+      {info.dwVolumeSerialNumber, (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow},
+      (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow,
+      static_cast<std::int64_t>((static_cast<std::uint64_t>(info.ftLastWriteTime.dwHighDateTime) << 32) |
+                                info.ftLastWriteTime.dwLowDateTime)};
+}
+
+std::optional<FileState> CurrentFileState(const std::string& path) {
+  const win32::FileHandle file(CreateFileW(ToSystemPath(path).wide.c_str(), 0,
+                                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                           OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  if (!file) return std::nullopt;
+  return StateOfHandle(file.Get());
+}
+
 struct FileReader::Impl {
   win32::FileHandle file;
+  std::optional<FileState> opened;  // a disk file's
 };
+
+std::optional<FileState> FileReader::OpenedState() const { return impl_->opened; }
 
 FileReader::FileReader(const std::string& path) : impl_(std::make_unique<Impl>()) {
   const SystemPath file = ToSystemPath(path);
@@ -126,6 +148,7 @@ FileReader::FileReader(const std::string& path) : impl_(std::make_unique<Impl>()
   impl_->file.Reset(CreateFileW(file.wide.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                 FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
   if (!impl_->file) Fail(ConvertErrorKind::kOpen, "Cannot open file", file.shown, GetLastError());
+  if (GetFileType(impl_->file.Get()) == FILE_TYPE_DISK) impl_->opened = StateOfHandle(impl_->file.Get());
 }
 
 FileReader::~FileReader() = default;
@@ -189,23 +212,36 @@ void AtomicFileWriter::Write(std::string_view bytes) {
   while (!bytes.empty()) {
     const DWORD want = bytes.size() > 0x40000000 ? 0x40000000 : static_cast<DWORD>(bytes.size());
     DWORD written = 0;
-    if (!WriteFile(impl_->file, bytes.data(), want, &written, nullptr) || written == 0)
-      throw ConvertError(ConvertErrorKind::kWrite, std::string(kStreamWriteError));
+    if (!WriteFile(impl_->file, bytes.data(), want, &written, nullptr) || written == 0) {
+      const DWORD code = GetLastError();
+      throw ConvertError(ConvertErrorKind::kWrite, std::string(kStreamWriteError),
+                         win32::SystemErrorText(code ? code : ERROR_DISK_FULL));
+    }
     bytes.remove_prefix(written);
   }
 }
 
-void AtomicFileWriter::Commit() {
+const std::string& AtomicFileWriter::NotKept() const {
+  static const std::string kEverythingKept;
+  return kEverythingKept;
+}
+
+void AtomicFileWriter::Commit(const std::function<void()>& beforeReplace) {
   if (impl_->direct) {
+    if (beforeReplace) beforeReplace();
     impl_->committed = true;
     return;
   }
-  if (!FlushFileBuffers(impl_->file)) throw ConvertError(ConvertErrorKind::kWrite, std::string(kStreamWriteError));
+  if (!FlushFileBuffers(impl_->file)) {
+    const DWORD code = GetLastError();
+    throw ConvertError(ConvertErrorKind::kWrite, std::string(kStreamWriteError), win32::SystemErrorText(code));
+  }
   if (impl_->markedDeleted && !MarkForDeletion(impl_->file, false))
     throw ConvertError(ConvertErrorKind::kWrite, std::string(kStreamWriteError));
   impl_->markedDeleted = false;
   impl_->owned.Reset();
   impl_->file = INVALID_HANDLE_VALUE;
+  if (beforeReplace) beforeReplace();
   if (!MoveFileExW(impl_->temporary.c_str(), impl_->destination.wide.c_str(),
                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
     Fail(ConvertErrorKind::kCreate, "Cannot create file", impl_->destination.shown, GetLastError());
