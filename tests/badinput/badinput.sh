@@ -247,7 +247,9 @@ row_out_of_memory_on_a_long_line() {
   runas=(prlimit --as=209715200 --)
   command -v prlimit >/dev/null || skip="prlimit is not installed"
   # The sanitizers reserve more address space than any such limit allows.
-  "${runas[@]}" "$lstconv" --version >/dev/null 2>&1 || skip="lstconv does not start under a 200 MB address-space limit"
+  # (In a shell of its own, whose word of an abort goes where its output goes.)
+  bash -c '"$@"; exit $?' - "${runas[@]}" "$lstconv" --version >/dev/null 2>&1 ||
+    skip="lstconv does not start under a 200 MB address-space limit"
   want=$kFailed msg="lstconv: $(re "$src"): line 1: Out of memory"
 }
 
