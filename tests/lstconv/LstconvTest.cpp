@@ -5,13 +5,15 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
+#include <optional>
 #include <set>
+#include <system_error>
 #include <thread>
 
 #ifndef _WIN32
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -209,45 +211,89 @@ TEST_F(Lstconv, ADashDestinationIsStandardOutput) {
 }
 
 #ifndef _WIN32
-// SIGINT, SIGTERM or SIGHUP in the middle of a long list: exit 128+n, the destination as it was,
-// and no temporary file left.
+namespace {
+
+// Whether process `pid` holds a file in `folder` open other than `except`: its temporary file.
+bool HoldsAnotherFileIn(pid_t pid, const std::string& folder, const std::string& except) {
+  std::error_code ignored;
+  for (const auto& fd : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", ignored)) {
+    const std::string target = fs::read_symlink(fd.path(), ignored).string();
+    if (target.rfind(folder, 0) == 0 && target != except) return true;
+  }
+  return false;
+}
+
+// Waits for `pid` to end, up to `deadline`; kills it when it overstays. The status, or none.
+std::optional<int> WaitForChild(pid_t pid, std::chrono::steady_clock::time_point deadline) {
+  int status = 0;
+  for (;;) {
+    if (waitpid(pid, &status, WNOHANG) == pid) return status;
+    if (std::chrono::steady_clock::now() >= deadline) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  kill(pid, SIGKILL);
+  waitpid(pid, &status, 0);
+  return std::nullopt;
+}
+
+}  // namespace
+
+// SIGINT, SIGTERM or SIGHUP in the middle of a list: exit 128+n, the destination as it was, and no
+// temporary file left. The list comes through a FIFO that the test holds open, so lstconv cannot
+// reach its end before the signal, however late the test looks.
 TEST_F(Lstconv, AnInterruptedRunLeavesNothingBehind) {
   const std::string line = SplitListText(ReadWholeFile(Fixture("sample-v4.lst"))).at(0);
-  {
-    std::ofstream out(Path("big.lst"), std::ios::binary);
-    for (int i = 0; i < 300000; ++i) out << line << "\r\n";
-  }
+  std::string lines;
+  for (int i = 0; i < 3000; ++i) lines += line + "\r\n";  // several of the writing thread's batches
   Write("dest.lst", "OLD\r\n");
+  const std::string list = Path("list.lst");
+  ASSERT_EQ(mkfifo(list.c_str(), 0600), 0) << list << ": " << std::generic_category().message(errno);
   const std::string folder = fs::canonical(dir_).string() + "/";
   const std::string exe = LSTCONV_EXE;
+  // Generous for a loaded machine: waiting costs nothing when lstconv is quick.
+  constexpr auto kDeadline = std::chrono::seconds(120);
   for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE("signal " + std::to_string(signal));
+    // Opened for reading too, so the open never waits for lstconv and the list never ends.
+    const int fifo = open(list.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(fifo, 0) << std::generic_category().message(errno);
     const pid_t child = fork();
     if (child == 0) {
       const int null = open("/dev/null", O_WRONLY);
       dup2(null, 1);
       dup2(null, 2);
-      execl(exe.c_str(), exe.c_str(), Path("big.lst").c_str(), Path("dest.lst").c_str(), nullptr);
+      execl(exe.c_str(), exe.c_str(), list.c_str(), Path("dest.lst").c_str(), nullptr);
       _exit(127);
     }
     ASSERT_GT(child, 0);
-    // Interrupted once its temporary file is open beside the destination.
-    bool writing = false;
+    // Interrupted once it has taken in every line but what the FIFO holds, with its temporary file
+    // open beside the destination.
+    std::size_t sent = 0;
+    bool writing = false, ended = false;
     int status = 0;
-    for (int tries = 0; !writing && tries < 20000 && waitpid(child, &status, WNOHANG) == 0; ++tries) {
-      std::error_code ignored;
-      for (const auto& fd : fs::directory_iterator("/proc/" + std::to_string(child) + "/fd", ignored)) {
-        const std::string target = fs::read_symlink(fd.path(), ignored).string();
-        writing |= target.rfind(folder, 0) == 0 && target != folder + "big.lst";
-      }
-      if (!writing) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    for (const auto deadline = std::chrono::steady_clock::now() + kDeadline;
+         !(writing && sent == lines.size()) && std::chrono::steady_clock::now() < deadline;) {
+      if ((ended = waitpid(child, &status, WNOHANG) == child)) break;
+      const ssize_t n = write(fifo, lines.data() + sent, lines.size() - sent);
+      if (n > 0) sent += static_cast<std::size_t>(n);
+      writing = writing || HoldsAnotherFileIn(child, folder, list);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    ASSERT_TRUE(writing) << "lstconv ended before its temporary file was seen";
+    const bool ready = !ended && writing && sent == lines.size();
+    if (!ready) {
+      if (!ended) WaitForChild(child, std::chrono::steady_clock::now());  // ends it
+      close(fifo);
+    }
+    ASSERT_FALSE(ended) << "lstconv ended (status " << status << ") while its list was still coming";
+    ASSERT_TRUE(ready) << "within " << kDeadline.count() << " s lstconv took " << sent << " of " << lines.size()
+                       << " bytes" << (writing ? "" : " and opened no temporary file");
     kill(child, signal);
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + signal)
-        << "signal " << signal << ", status " << status;
+    const std::optional<int> result = WaitForChild(child, std::chrono::steady_clock::now() + kDeadline);
+    close(fifo);
+    ASSERT_TRUE(result) << "lstconv did not end within " << kDeadline.count() << " s of the signal";
+    EXPECT_TRUE(WIFEXITED(*result) && WEXITSTATUS(*result) == 128 + signal) << "status " << *result;
     EXPECT_EQ(ReadWholeFile(Path("dest.lst")), "OLD\r\n");
-    EXPECT_EQ(Files(), (std::set<std::string>{"big.lst", "dest.lst"})) << "signal " << signal;
+    EXPECT_EQ(Files(), std::set<std::string>{"dest.lst"}) << "only the destination, no temporary file";
   }
 }
 #endif
