@@ -6,14 +6,16 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
+#include <optional>
 #include <set>
+#include <system_error>
 #include <thread>
 
 #ifndef _WIN32
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -214,19 +216,51 @@ TEST_F(Lstconv, ADashDestinationIsStandardOutput) {
 }
 
 #ifndef _WIN32
-// Every catchable signal that ends a process, in the middle of a long list: exit 128+n, the
-// destination and the old report as they were, and no temporary file left; also where there is no
-// /proc (a chroot, a minimal container), so that the temporary files have names from the start.
+namespace {
+
+// How many files in `folder` other than `except` process `pid` holds open: its temporary files.
+int OtherFilesHeldIn(pid_t pid, const std::string& folder, const std::string& except) {
+  std::error_code ignored;
+  int held = 0;
+  for (const auto& fd : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", ignored)) {
+    const std::string target = fs::read_symlink(fd.path(), ignored).string();
+    held += target.rfind(folder, 0) == 0 && target != except;
+  }
+  return held;
+}
+
+// Waits for `pid` to end, up to `deadline`; kills it when it overstays. The status, or none.
+std::optional<int> WaitForChild(pid_t pid, std::chrono::steady_clock::time_point deadline) {
+  int status = 0;
+  for (;;) {
+    if (waitpid(pid, &status, WNOHANG) == pid) return status;
+    if (std::chrono::steady_clock::now() >= deadline) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  kill(pid, SIGKILL);
+  waitpid(pid, &status, 0);
+  return std::nullopt;
+}
+
+}  // namespace
+
+// Every catchable signal that ends a process, in the middle of a list: exit 128+n, the destination
+// and the old report as they were, and no temporary file left; also where there is no /proc (a
+// chroot, a minimal container), so that the temporary files have names from the start. The list
+// comes through a FIFO that the test holds open, so lstconv cannot reach its end before the signal,
+// however late the test looks.
 TEST_F(Lstconv, AnInterruptedRunLeavesNothingBehind) {
   const std::string line = SplitListText(ReadWholeFile(Fixture("sample-v4.lst"))).at(0);
-  {
-    std::ofstream out(Path("big.lst"), std::ios::binary);
-    for (int i = 0; i < 300000; ++i) out << line << "\r\n";
-  }
+  std::string lines;
+  for (int i = 0; i < 3000; ++i) lines += line + "\r\n";  // several of the writing thread's batches
   Write("dest.lst", "OLD\r\n");
   Write("report.csv", "OLD REPORT\n");
+  const std::string list = Path("list.lst");
+  ASSERT_EQ(mkfifo(list.c_str(), 0600), 0) << list << ": " << std::generic_category().message(errno);
   const std::string folder = fs::canonical(dir_).string() + "/";
   const std::string exe = LSTCONV_EXE;
+  // Generous for a loaded machine: waiting costs nothing when lstconv is quick.
+  constexpr auto kDeadline = std::chrono::seconds(120);
   // Without /proc only where this test may make a mount namespace of its own (as root).
   const bool withoutProc = std::system("unshare -m --propagation private sh -c 'umount -l /proc' >/dev/null 2>&1") == 0;
   for (const bool proc : {true, false}) {
@@ -236,7 +270,10 @@ TEST_F(Lstconv, AnInterruptedRunLeavesNothingBehind) {
     }
     for (const int signal :
          {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2, SIGALRM, SIGXFSZ, SIGPIPE, SIGVTALRM, SIGPROF}) {
-      const std::string what = std::string(proc ? "" : "without /proc, ") + "signal " + std::to_string(signal);
+      SCOPED_TRACE(std::string(proc ? "" : "without /proc, ") + "signal " + std::to_string(signal));
+      // Opened for reading too, so the open never waits for lstconv and the list never ends.
+      const int fifo = open(list.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+      ASSERT_GE(fifo, 0) << std::generic_category().message(errno);
       const pid_t child = fork();
       if (child == 0) {
         const int null = open("/dev/null", O_WRONLY);
@@ -244,7 +281,7 @@ TEST_F(Lstconv, AnInterruptedRunLeavesNothingBehind) {
         dup2(null, 2);
         // Whatever started the tests may ignore some of them, which lstconv would then keep ignoring.
         ::signal(signal, SIG_DFL);
-        const char* args[] = {exe.c_str(), "--report", "report.csv", "big.lst", "dest.lst", nullptr};
+        const char* args[] = {exe.c_str(), "--report", "report.csv", "list.lst", "dest.lst", nullptr};
         if (chdir(dir_.c_str()) != 0) _exit(126);
         if (proc) {
           execv(exe.c_str(), const_cast<char**>(args));
@@ -255,25 +292,36 @@ TEST_F(Lstconv, AnInterruptedRunLeavesNothingBehind) {
         _exit(127);
       }
       ASSERT_GT(child, 0);
-      // Interrupted once both temporary files, the report's and the list's, are open beside them.
+      // Interrupted once it has taken in every line but what the FIFO holds, with both temporary
+      // files, the report's and the list's, open beside them.
+      std::size_t sent = 0;
       int writing = 0;
+      bool ended = false;
       int status = 0;
-      for (int tries = 0; writing < 2 && tries < 20000 && waitpid(child, &status, WNOHANG) == 0; ++tries) {
-        std::error_code ignored;
-        writing = 0;
-        for (const auto& fd : fs::directory_iterator("/proc/" + std::to_string(child) + "/fd", ignored)) {
-          const std::string target = fs::read_symlink(fd.path(), ignored).string();
-          writing += target.rfind(folder, 0) == 0 && target != folder + "big.lst";
-        }
-        if (writing < 2) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      for (const auto deadline = std::chrono::steady_clock::now() + kDeadline;
+           !(writing >= 2 && sent == lines.size()) && std::chrono::steady_clock::now() < deadline;) {
+        if ((ended = waitpid(child, &status, WNOHANG) == child)) break;
+        const ssize_t n = write(fifo, lines.data() + sent, lines.size() - sent);
+        if (n > 0) sent += static_cast<std::size_t>(n);
+        writing = OtherFilesHeldIn(child, folder, list);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
       }
-      ASSERT_EQ(writing, 2) << what << ": lstconv ended before its temporary files were seen";
+      const bool ready = !ended && writing >= 2 && sent == lines.size();
+      if (!ready) {
+        if (!ended) WaitForChild(child, std::chrono::steady_clock::now());  // ends it
+        close(fifo);
+      }
+      ASSERT_FALSE(ended) << "lstconv ended (status " << status << ") while its list was still coming";
+      ASSERT_TRUE(ready) << "within " << kDeadline.count() << " s lstconv took " << sent << " of " << lines.size()
+                         << " bytes and opened " << writing << " of its 2 temporary files";
       kill(child, signal);
-      ASSERT_EQ(waitpid(child, &status, 0), child);
-      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + signal) << what << ", status " << status;
-      EXPECT_EQ(ReadWholeFile(Path("dest.lst")), "OLD\r\n") << what;
-      EXPECT_EQ(ReadWholeFile(Path("report.csv")), "OLD REPORT\n") << what;
-      EXPECT_EQ(Files(), (std::set<std::string>{"big.lst", "dest.lst", "report.csv"})) << what;
+      const std::optional<int> result = WaitForChild(child, std::chrono::steady_clock::now() + kDeadline);
+      close(fifo);
+      ASSERT_TRUE(result) << "lstconv did not end within " << kDeadline.count() << " s of the signal";
+      EXPECT_TRUE(WIFEXITED(*result) && WEXITSTATUS(*result) == 128 + signal) << "status " << *result;
+      EXPECT_EQ(ReadWholeFile(Path("dest.lst")), "OLD\r\n");
+      EXPECT_EQ(ReadWholeFile(Path("report.csv")), "OLD REPORT\n");
+      EXPECT_EQ(Files(), (std::set<std::string>{"dest.lst", "report.csv"})) << "no temporary file";
     }
   }
 }

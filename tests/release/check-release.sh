@@ -26,10 +26,13 @@ if [ "${1:-}" = --run-inside ]; then
     fail "lstconv.exe --version printed \"$seen\", expected \"lstconv $expected (Halvex Backup 5)\""
   echo "check-release: lstconv.exe --version: $seen"
 
+  # Deadlines on the clock, not counts of tries: on a loaded machine one xwininfo or taskkill takes
+  # seconds, and an emulated window program many. Generous: they cost nothing when it is prompt.
   "$runner" "$dir/convert.exe" </dev/null >"$work/convert.out" 2>&1 &
   convert=$!
   shown=
-  for _ in $(seq 1 600); do
+  deadline=$((SECONDS + 180))
+  while [ $SECONDS -lt $deadline ]; do
     if xwininfo -root -tree 2>/dev/null | grep -q '"Convert utility"'; then shown=yes; break; fi
     kill -0 "$convert" 2>/dev/null || break
     sleep 0.1
@@ -38,20 +41,19 @@ if [ "${1:-}" = --run-inside ]; then
     kill "$convert" 2>/dev/null || true
     rc=0
     wait "$convert" || rc=$?
-    fail "convert.exe showed no \"Convert utility\" window within 60 s (exit $rc): $(cat "$work/convert.out")"
+    fail "convert.exe showed no \"Convert utility\" window within 180 s (exit $rc): $(cat "$work/convert.out")"
   fi
   # taskkill without /f posts WM_CLOSE to the program's windows, as closing the window does. Once,
   # under heavy load, a first request went unanswered, so it is asked again every 3 s.
-  for _ in $(seq 1 10); do
+  deadline=$((SECONDS + 120))
+  while kill -0 "$convert" 2>/dev/null && [ $SECONDS -lt $deadline ]; do
     "$WINELOADER" taskkill /im convert.exe </dev/null >>"$work/taskkill.out" 2>&1 || true
-    for _ in $(seq 1 30); do
-      kill -0 "$convert" 2>/dev/null || break 2
-      sleep 0.1
-    done
+    asked=$((SECONDS + 3))
+    while kill -0 "$convert" 2>/dev/null && [ $SECONDS -lt $asked ]; do sleep 0.1; done
   done
   if kill -0 "$convert" 2>/dev/null; then
     kill "$convert" 2>/dev/null || true
-    fail "convert.exe did not end within 30 s of being asked to close: $(tr '\r\n' '  ' <"$work/taskkill.out")"
+    fail "convert.exe did not end within 120 s of being asked to close: $(tr '\r\n' '  ' <"$work/taskkill.out")"
   fi
   rc=0
   wait "$convert" || rc=$?

@@ -45,7 +45,8 @@ std::optional<DWORD> ChildProcess::WaitForExit(int timeoutMs) {
 void ChildProcess::Kill() {
   if (!Running()) return;
   TerminateProcess(info_.hProcess, 99);
-  WaitForSingleObject(info_.hProcess, 5000);
+  // An emulated process can take seconds to go on a loaded machine; the wait ends when it has.
+  WaitForSingleObject(info_.hProcess, 60000);
 }
 
 }  // namespace halvex::test

@@ -25,7 +25,7 @@ class ChildProcess {
   bool Running() const;
   // The exit code, or nothing when the program still runs after `timeoutMs`.
   std::optional<DWORD> WaitForExit(int timeoutMs);
-  // Ends the program if it still runs and waits (a few seconds at most) until it has gone.
+  // Ends the program if it still runs and waits (a minute at most) until it has gone.
   void Kill();
 
  private:

@@ -20,8 +20,8 @@ TEST(RunProgram, KillsAndReportsAChildThatOverstays) {
     int exitCode;
   } cases[] = {
       {"0", std::chrono::milliseconds(120000), false, 7},
-      // Far less than the 120 s the child would stay: the kill, not the child, ends the wait.
-      {"120", std::chrono::milliseconds(2000), true, -1},
+      // Far less than the 600 s the child would stay: the kill, not the child, ends the wait.
+      {"600", std::chrono::milliseconds(2000), true, -1},
   };
   for (const auto& c : cases) {
     const auto start = std::chrono::steady_clock::now();
@@ -31,6 +31,7 @@ TEST(RunProgram, KillsAndReportsAChildThatOverstays) {
     EXPECT_EQ(result.timedOut, c.timedOut);
     EXPECT_EQ(result.exitCode, c.exitCode);
     EXPECT_EQ(result.err.find("had not finished") != std::string::npos, c.timedOut) << "err: " << result.err;
-    EXPECT_LT(waited, std::chrono::seconds(60)) << "the runner waited for a child it should have killed";
+    // Half the longer child's stay: room for a slow start and kill on a loaded machine.
+    EXPECT_LT(waited, std::chrono::seconds(300)) << "the runner waited for a child it should have killed";
   }
 }

@@ -33,8 +33,9 @@ std::string ConvertApp::Install(const std::string& folder, const std::string& in
 ConvertApp ConvertApp::Launch(const std::string& folder, const std::string& iniText) {
   const std::string exe = Install(folder, iniText);
   Process process = Process::Start("\"" + exe + "\"", In(folder, "Program"));
-  HWND window = WaitForTopWindow(process.Id(), "TConvertForm", nullptr, 10000);
-  if (!window) throw std::runtime_error("convert.exe showed no TConvertForm window within 10 s");
+  HWND window = WaitForTopWindow(process.Id(), "TConvertForm", nullptr, kPromptMs);
+  if (!window)
+    throw std::runtime_error("convert.exe showed no TConvertForm window within " + std::to_string(kPromptMs) + " ms");
   return ConvertApp(std::move(process), window);
 }
 
@@ -67,20 +68,32 @@ void ConvertApp::Press(const std::string& name) {
 
 HWND ConvertApp::OpenFileDialog(const std::string& button) {
   Press(button);
-  HWND dialog = WaitForFileDialog(process_.Id(), 10000);
-  if (!dialog) throw std::runtime_error("pressing " + button + " showed no file dialog within 10 s");
+  HWND dialog = WaitForFileDialog(process_.Id(), kPromptMs);
+  if (!dialog)
+    throw std::runtime_error("pressing " + button + " showed no file dialog within " + std::to_string(kPromptMs) +
+                             " ms");
   return dialog;
 }
 
+namespace {
+
+// Why a file dialog did not take a name, in words.
+std::string NotTaken(const char* which, HWND dialog, const std::string& path) {
+  return std::string("the ") + which + " dialog did not take " + path + " within " + std::to_string(kPromptMs) +
+         " ms; " +
+         (IsWindow(dialog) ? "its file-name field holds \"" + FileNameInDialog(dialog) + "\"" : "it has gone");
+}
+
+}  // namespace
+
 void ConvertApp::ChooseList(const std::string& path) {
   HWND dialog = OpenFileDialog("b_From");
-  if (!ChooseInFileDialog(dialog, path)) throw std::runtime_error("the open dialog did not take " + path);
+  if (!ChooseInFileDialog(dialog, path)) throw std::runtime_error(NotTaken("open", dialog, path));
 }
 
 void ConvertApp::ChooseDestination(const std::string& path, bool* overwritePrompted) {
   HWND dialog = OpenFileDialog("b_Save");
-  if (!ChooseInFileDialog(dialog, path, overwritePrompted))
-    throw std::runtime_error("the save dialog did not take " + path);
+  if (!ChooseInFileDialog(dialog, path, overwritePrompted)) throw std::runtime_error(NotTaken("save", dialog, path));
 }
 
 std::string ConvertApp::CancelDialogOf(const std::string& button) {
@@ -100,13 +113,19 @@ MessageBoxSeen ConvertApp::AnswerBox(int timeoutMs) {
   return *box;
 }
 
-bool ConvertApp::NoBoxWithin(int ms) { return !WaitForMessageBox(process_.Id(), ms, window_).has_value(); }
+bool ConvertApp::NoBoxWithin(int ms) {
+  // Once the program has handled a message, what it did before has ended or opened its box: the
+  // wait then covers only the box's showing, however slowly the program got there.
+  Settle(window_);
+  return !WaitForMessageBox(process_.Id(), ms, window_).has_value();
+}
 
 void ConvertApp::Close(HWND via) {
   Settle(window_);
   PostMessageA(via ? via : window_, WM_CLOSE, 0, 0);
-  const auto code = process_.WaitForExit(5000);
-  if (!code) throw std::runtime_error("convert.exe still runs 5 s after its window was closed");
+  const auto code = process_.WaitForExit(kPromptMs);
+  if (!code)
+    throw std::runtime_error("convert.exe still runs " + std::to_string(kPromptMs) + " ms after its window was closed");
   if (*code != 0) throw std::runtime_error("convert.exe ended with exit code " + std::to_string(*code));
 }
 

@@ -42,8 +42,8 @@ class ConvertApp {
 
   // The next message box: checks its caption is the application title, returns its text and
   // whether it shows an icon, and presses OK.
-  MessageBoxSeen AnswerBox(int timeoutMs = 10000);
-  // True when no message box shows up within `ms`.
+  MessageBoxSeen AnswerBox(int timeoutMs = kPromptMs);
+  // True when no message box shows up within `ms` once the program has dealt with what came before.
   bool NoBoxWithin(int ms);
 
   // Closes the window as a user would, or through `via` (the program's task-bar entry) when given,

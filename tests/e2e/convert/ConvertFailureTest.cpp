@@ -58,7 +58,7 @@ TEST(ConvertFailure, TheErrorBoxWrapsALongFileNameWithinHalfTheScreen) {
   const std::string missing = In(folder, std::string(200, 'n') + ".lst");
   ConvertApp app = ConvertApp::Launch(folder);
   app.ChooseList(missing);
-  const auto box = WaitForMessageBox(app.ProcessId(), 10000, app.Window());
+  const auto box = WaitForMessageBox(app.ProcessId(), kPromptMs, app.Window());
   ASSERT_TRUE(box) << "expected the error box";
   EXPECT_EQ(box->caption, "Halvex Convert");
   EXPECT_EQ(box->text, "Cannot open file \"" + missing + "\". " + win32::SystemErrorText(ERROR_FILE_NOT_FOUND) + ".");

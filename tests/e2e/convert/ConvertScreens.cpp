@@ -50,7 +50,7 @@ class Photographer {
 };
 
 void HoldBox(ConvertApp& app, Photographer& photographer, const std::string& name) {
-  const auto box = WaitForMessageBox(app.ProcessId(), 10000, app.Window());
+  const auto box = WaitForMessageBox(app.ProcessId(), kPromptMs, app.Window());
   if (!box) throw std::runtime_error("expected a message box for " + name);
   photographer.Snap(name, app.Window(), box->window);
   AnswerMessageBox(*box);

@@ -98,9 +98,10 @@ TEST(ConvertWindow, TheProgramIsListedUnderTheApplicationTitle) {
   EXPECT_EQ(StoredTextOf(window), "Convert utility") << "the window keeps its own caption";
 
   PostMessageA(entry, WM_SYSCOMMAND, SC_MINIMIZE, 0);
-  EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(window); }, 5000)) << "Minimize on the entry hides the window";
+  EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(window); }, kPromptMs))
+      << "Minimize on the entry hides the window";
   PostMessageA(entry, WM_SYSCOMMAND, SC_RESTORE, 0);
-  EXPECT_TRUE(WaitUntil([&] { return IsWindowVisible(window); }, 5000)) << "Restore on the entry shows it again";
+  EXPECT_TRUE(WaitUntil([&] { return IsWindowVisible(window); }, kPromptMs)) << "Restore on the entry shows it again";
   app.Close(entry);
   EXPECT_FALSE(IsWindow(entry)) << "the entry should be gone with the program";
 }
@@ -124,14 +125,14 @@ void PressKey(HWND window, WPARAM key) {
 
 TEST(ConvertAlone, TabWalksTheButtonsInTabOrderAndEnterPressesTheFocusedOne) {
   ConvertApp app = ConvertApp::Launch(FreshFolder("keyboard"));
-  EXPECT_TRUE(WaitUntil([&] { return FocusOf(app.Window()) == app.Control("b_From"); }, 5000))
+  EXPECT_TRUE(WaitUntil([&] { return FocusOf(app.Window()) == app.Control("b_From"); }, kPromptMs))
       << "the window should open with the focus on b_From, the first in tab order";
   // The keys are posted, and a message sent to settle the window may be handled before them: so the
   // focus is waited for, and each key pressed only once the one before has moved it.
   for (const char* name : {"b_Save", "b_About", "b_Go", "b_From", "b_Save", "b_About"}) {
     PressKey(app.Window(), VK_TAB);
     HWND seen = nullptr;
-    EXPECT_TRUE(WaitUntil([&] { return (seen = FocusOf(app.Window())) == app.Control(name); }, 5000))
+    EXPECT_TRUE(WaitUntil([&] { return (seen = FocusOf(app.Window())) == app.Control(name); }, kPromptMs))
         << "expected the focus on " << name << " after Tab, it is on " << seen << " (" << app.Control(name) << " is "
         << name << ")";
   }
@@ -155,7 +156,8 @@ class ForegroundHolder {
     return WaitFor([&] { return GetForegroundWindow() == window_; });
   }
   // Polls, handling the messages that a change of the foreground sends to this thread. Generous: on
-  // a machine busy with two other builds the activation once took over 5 s.
+  // a machine busy with two other builds the activation once took over 5 s. Shorter than kPromptMs,
+  // since an activation that Wine dropped is waited out before the entry is chosen again.
   template <class Condition>
   static bool WaitFor(Condition&& condition) {
     return WaitUntil(
@@ -164,7 +166,7 @@ class ForegroundHolder {
           while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
           return condition();
         },
-        15000);
+        30000);
   }
 
  private:

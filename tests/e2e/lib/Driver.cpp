@@ -9,7 +9,7 @@ namespace halvex::e2e {
 
 Process Process::Start(const std::string& commandLine, const std::string& workingDir) {
   Process p(ChildProcess::Start(commandLine, workingDir));
-  WaitForInputIdle(p.Handle(), 10000);
+  WaitForInputIdle(p.Handle(), kPromptMs);
   return p;
 }
 
@@ -23,7 +23,7 @@ std::string ClassNameOf(HWND window) {
 std::string TextOf(HWND window) {
   wchar_t text[4096] = {};
   DWORD_PTR copied = 0;
-  if (!SendMessageTimeoutW(window, WM_GETTEXT, std::size(text), reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 2000,
+  if (!SendMessageTimeoutW(window, WM_GETTEXT, std::size(text), reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 10000,
                            &copied))
     return StoredTextOf(window);  // the program is busy (a modal loop elsewhere, a sleep)
   return win32::WideToUtf8(std::wstring_view(text, copied));
@@ -182,9 +182,12 @@ bool ChooseInFileDialog(HWND dialog, const std::string& path, bool* overwritePro
   if (overwritePrompted) *overwritePrompted = false;
   HWND field = FileNameField(dialog);
   if (!field) return false;
+  // Waited for as long as any step: a dialog still busy showing itself (seconds under emulation on a
+  // loaded machine) would drop a text whose wait ran out, and OK would then find an empty field.
   const std::wstring widePath = win32::Utf8ToWide(path);
-  SendMessageTimeoutW(field, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(widePath.c_str()), SMTO_ABORTIFHUNG, 2000,
-                      nullptr);
+  if (!SendMessageTimeoutW(field, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(widePath.c_str()), SMTO_NORMAL,
+                           static_cast<UINT>(timeoutMs), nullptr))
+    return false;
   HWND ok = DialogButton(dialog, IDOK);
   if (!ok) return false;
   Click(ok);
@@ -198,7 +201,7 @@ bool ChooseInFileDialog(HWND dialog, const std::string& path, bool* overwritePro
         if (prompt && GetWindow(prompt, GW_OWNER) == dialog) {
           if (overwritePrompted) *overwritePrompted = true;
           if (HWND yes = DialogButton(prompt, IDYES)) Click(yes);
-          WaitClosed(prompt, 2000);
+          WaitClosed(prompt, timeoutMs);
         }
         return false;
       },
@@ -222,27 +225,41 @@ bool Settle(HWND window, int timeoutMs) {
   return SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_NORMAL, static_cast<UINT>(timeoutMs), &ignored) != 0;
 }
 
-TextRecorder::TextRecorder(HWND window, int stepMs) : window_(window), stepMs_(stepMs) {
-  const auto start = std::chrono::steady_clock::now();
-  thread_ = std::thread([this, start] {
-    while (!stop_ && IsWindow(window_)) {
+long long MsSince(std::chrono::steady_clock::time_point origin) {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - origin).count();
+}
+
+TextRecorder::TextRecorder(HWND window, std::chrono::steady_clock::time_point origin, int stepMs)
+    : window_(window), origin_(origin), stepMs_(stepMs) {
+  thread_ = std::thread([this] {
+    // Each sample is stamped before it reads and after: a text it shows first was set after the
+    // start of the sample before it and before the end of this one.
+    long long previousStart = 0;  // no sample yet: the window's first text came after the origin
+    // One more sample once asked to stop, so a window that closed meanwhile is seen closed.
+    for (bool last = false; !last;) {
+      last = stop_;
+      const long long start = MsSince(origin_);
       std::string text = StoredTextOf(window_);
-      if (!IsWindow(window_)) break;
-      if (changes_.empty() || changes_.back().text != text) {
-        const auto at = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
-        changes_.push_back({at.count(), std::move(text)});
+      const bool open = IsWindow(window_) != FALSE;  // after the read: a text read from a closing window is dropped
+      const long long end = MsSince(origin_);
+      if (!open) {
+        record_.closed = Moment{previousStart, end};
+        break;
       }
-      std::this_thread::sleep_for(std::chrono::milliseconds(stepMs_));
+      if (record_.changes.empty() || record_.changes.back().text != text)
+        record_.changes.push_back({{previousStart, end}, std::move(text)});
+      previousStart = start;
+      if (!last) std::this_thread::sleep_for(std::chrono::milliseconds(stepMs_));
     }
   });
 }
 
 TextRecorder::~TextRecorder() { Stop(); }
 
-std::vector<TextRecorder::Change> TextRecorder::Stop() {
+TextRecorder::Record TextRecorder::Stop() {
   stop_ = true;
   if (thread_.joinable()) thread_.join();
-  return changes_;
+  return record_;
 }
 
 }  // namespace halvex::e2e

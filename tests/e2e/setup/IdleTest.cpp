@@ -21,7 +21,7 @@ TEST(IdleTest, ClosesAfterTheStartDelayWithoutDoingAnything) {
   // The runs share nothing, so they go side by side.
   std::vector<std::future<SetupRunResult>> runs;
   for (const Case& c : cases)
-    runs.push_back(std::async(std::launch::async, [c] { return RunSetup(c.exe, c.arguments, 20000); }));
+    runs.push_back(std::async(std::launch::async, [c] { return RunSetup(c.exe, c.arguments, 60000); }));
 
   const int screenWidth = GetSystemMetrics(SM_CXSCREEN), screenHeight = GetSystemMetrics(SM_CYSCREEN);
   for (std::size_t i = 0; i < cases.size(); ++i) {

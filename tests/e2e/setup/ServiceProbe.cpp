@@ -46,11 +46,11 @@ void RemoveEngineService() {
     if (!service.Get()) return;
     SERVICE_STATUS status{};
     ControlService(service.Get(), SERVICE_CONTROL_STOP, &status);
-    WaitForEngineState(SERVICE_STOPPED, 5000);
+    WaitForEngineState(SERVICE_STOPPED, kPromptMs);
     DeleteService(service.Get());
   }
   // The registration goes once the service has stopped and every handle to it is closed.
-  WaitUntil([] { return !QueryEngineService().registered; }, 5000, 50);
+  WaitUntil([] { return !QueryEngineService().registered; }, kPromptMs, 50);
 }
 
 bool RegisterEngineDirectly(const std::string& enginePath) {

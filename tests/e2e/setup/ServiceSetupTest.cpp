@@ -13,7 +13,8 @@
 namespace halvex::e2e {
 namespace {
 
-constexpr int kRunTimeoutMs = 45000;
+// The longest run takes 28 s on a quiet machine.
+constexpr int kRunTimeoutMs = 120000;
 
 class ServiceSetupTest : public ::testing::Test {
  protected:
@@ -37,7 +38,7 @@ class ServiceSetupTest : public ::testing::Test {
     EXPECT_EQ(static_cast<DWORD>(SERVICE_AUTO_START), seen.startType) << "start type";
     EXPECT_EQ(static_cast<DWORD>(SERVICE_ERROR_NORMAL), seen.errorControl) << "error control";
     EXPECT_EQ(startName, seen.startName) << "service account";
-    EXPECT_TRUE(WaitForEngineState(SERVICE_RUNNING, 3000))
+    EXPECT_TRUE(WaitForEngineState(SERVICE_RUNNING, kPromptMs))
         << "the service is not running (state " << QueryEngineService().state << "); engine log:\n"
         << EngineLog();
   }
@@ -66,7 +67,8 @@ TEST_F(ServiceSetupTest, InstallsForTheSystemAccountThenUninstalls) {
   EXPECT_TRUE(StagesMatch(
       {Waiting(), {"Stopping service", 3000}, {"Service stopped", 5000}, {"Uninstalling service", 8000}}, remove));
   EXPECT_EQ(0u, remove.exitCode.value_or(999)) << "exit code of svcsetup /USRV";
-  EXPECT_TRUE(WaitUntil([] { return !QueryEngineService().registered; }, 3000))
+  // The engine removes it, started at the last stage's start and emulated in the 32-bit build.
+  EXPECT_TRUE(WaitUntil([] { return !QueryEngineService().registered; }, kPromptMs))
       << "the engine's uninstall did not remove the registration; engine log:\n"
       << EngineLog();
 }
