@@ -3,11 +3,16 @@
 
 namespace halvex::win32 {
 
-bool RegisterWindowClass(HINSTANCE instance, const BasicWindowClass<wchar_t>& windowClass) {
-  WNDCLASSEXW existing{};
+namespace {
+
+// One body for both kinds of class; only the structure and the two calls differ.
+template <class ClassInfo, class Char, class GetInfo, class Register>
+bool RegisterOnce(HINSTANCE instance, const BasicWindowClass<Char>& windowClass, GetInfo getInfo,
+                  Register registerClass) {
+  ClassInfo existing{};
   existing.cbSize = sizeof existing;
-  if (GetClassInfoExW(instance, windowClass.name, &existing)) return true;
-  WNDCLASSEXW registered{};
+  if (getInfo(instance, windowClass.name, &existing)) return true;
+  ClassInfo registered{};
   registered.cbSize = sizeof registered;
   registered.lpfnWndProc = windowClass.procedure;
   registered.cbWndExtra = windowClass.windowExtra;
@@ -16,23 +21,17 @@ bool RegisterWindowClass(HINSTANCE instance, const BasicWindowClass<wchar_t>& wi
   if (windowClass.applicationIcon) registered.hIcon = LoadIconW(nullptr, IDI_APPLICATION);
   if (windowClass.buttonFace) registered.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
   registered.lpszClassName = windowClass.name;
-  return RegisterClassExW(&registered) != 0;
+  return registerClass(&registered) != 0;
+}
+
+}  // namespace
+
+bool RegisterWindowClass(HINSTANCE instance, const BasicWindowClass<wchar_t>& windowClass) {
+  return RegisterOnce<WNDCLASSEXW>(instance, windowClass, GetClassInfoExW, RegisterClassExW);
 }
 
 bool RegisterWindowClass(HINSTANCE instance, const BasicWindowClass<char>& windowClass) {
-  WNDCLASSEXA existing{};
-  existing.cbSize = sizeof existing;
-  if (GetClassInfoExA(instance, windowClass.name, &existing)) return true;
-  WNDCLASSEXA registered{};
-  registered.cbSize = sizeof registered;
-  registered.lpfnWndProc = windowClass.procedure;
-  registered.cbWndExtra = windowClass.windowExtra;
-  registered.hInstance = instance;
-  if (windowClass.arrowCursor) registered.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-  if (windowClass.applicationIcon) registered.hIcon = LoadIconW(nullptr, IDI_APPLICATION);
-  if (windowClass.buttonFace) registered.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-  registered.lpszClassName = windowClass.name;
-  return RegisterClassExA(&registered) != 0;
+  return RegisterOnce<WNDCLASSEXA>(instance, windowClass, GetClassInfoExA, RegisterClassExA);
 }
 
 WindowPlace CentredOnScreen(SIZE size) {
