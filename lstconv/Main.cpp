@@ -45,6 +45,19 @@ void Report(const std::string& file, const std::string& message) {
   std::fprintf(stderr, "lstconv: %s: %s\n", file.c_str(), message.c_str());
 }
 
+// One list to convert and where it goes: DEST, or the list's own name in the --out-dir folder.
+struct Job {
+  std::string source;
+  std::string destination;
+};
+
+std::vector<Job> JobsOf(const LstconvOptions& options) {
+  if (options.mode == LstconvMode::kConvertOne) return {{options.files[0], options.files[1]}};
+  std::vector<Job> jobs;
+  for (const std::string& file : options.files) jobs.push_back({file, JoinPath(options.outDir, file)});
+  return jobs;
+}
+
 // What every file of a conversion run shares: the options, the report, and the files that standard
 // output and standard error write into, which no source may be.
 struct RunContext {
@@ -104,16 +117,15 @@ fs::path ResolvedPath(const std::string& path) {
 // source would replace it, and one named like a destination would be replaced by it.
 std::optional<std::string> ListNamedByReport(const LstconvOptions& options) {
   if (options.report.empty() || options.report == "-") return std::nullopt;
-  std::vector<std::string> lists = options.files;
-  if (options.mode == LstconvMode::kConvertMany)
-    for (const std::string& file : options.files) lists.push_back(JoinPath(options.outDir, file));
   const std::optional<FileIdentity> report = IdentifyFile(options.report);
   const std::string reportKey = SameFileKey(ResolvedPath(options.report).string());
-  for (const std::string& list : lists) {
-    const std::optional<FileIdentity> identity = IdentifyFile(list);
-    // Both exist: the same file through any link. Else compare the paths as they resolve.
-    if (report && identity ? *report == *identity : reportKey == SameFileKey(ResolvedPath(list).string())) return list;
-  }
+  for (const Job& job : JobsOf(options))
+    for (const std::string& list : {job.source, job.destination}) {
+      const std::optional<FileIdentity> identity = IdentifyFile(list);
+      // Both exist: the same file through any link. Else compare the paths as they resolve.
+      if (report && identity ? *report == *identity : reportKey == SameFileKey(ResolvedPath(list).string()))
+        return list;
+    }
   return std::nullopt;
 }
 
@@ -150,11 +162,8 @@ int ConvertOne(const std::string& source, const std::string& destination, const 
 // user did not choose (a small /tmp, say); the user can convert into a file and send that on.
 void RefuseStrictIntoAStream(const LstconvOptions& options) {
   if (!options.strict) return;
-  for (std::size_t i = 0; i < options.files.size(); ++i) {
-    std::string destination;
-    if (options.mode == LstconvMode::kConvertOne && i == 1) destination = options.files[1];
-    if (options.mode == LstconvMode::kConvertMany) destination = JoinPath(options.outDir, options.files[i]);
-    if (destination.empty()) continue;
+  for (const Job& job : JobsOf(options)) {
+    const std::string& destination = job.destination;
     std::error_code error;
     const fs::file_status status = fs::status(destination, error);
     if (destination == kStandardOutput || fs::is_character_file(status) || fs::is_fifo(status))
@@ -177,22 +186,23 @@ bool OutDirIsAFolder(const LstconvOptions& options) {
 // Every list of the run, one at a time; the worst result decides.
 int ConvertAll(const RunContext& run) {
   const LstconvOptions& options = run.options;
-  if (options.mode == LstconvMode::kConvertOne) return ConvertOne(options.files[0], options.files[1], run);
+  const std::vector<Job> jobs = JobsOf(options);
+  if (options.mode == LstconvMode::kConvertOne) return ConvertOne(jobs[0].source, jobs[0].destination, run);
   // Two sources of the same name would land on one destination: the second must not replace
   // what the first has just written.
   std::set<std::string> written;
   // Nor may a destination be another of the sources, which would be lost before it is read:
   // every identity is taken before anything is written.
-  const std::size_t count = options.files.size();
+  const std::size_t count = jobs.size();
   std::vector<std::optional<FileIdentity>> sources(count), destinations(count);
   for (std::size_t i = 0; i < count; ++i) {
-    sources[i] = IdentifyFile(options.files[i]);
-    destinations[i] = IdentifyFile(JoinPath(options.outDir, options.files[i]));
+    sources[i] = IdentifyFile(jobs[i].source);
+    destinations[i] = IdentifyFile(jobs[i].destination);
   }
   int code = kExitConverted;
   for (std::size_t i = 0; i < count; ++i) {
-    const std::string& file = options.files[i];
-    const std::string destination = JoinPath(options.outDir, file);
+    const std::string& file = jobs[i].source;
+    const std::string& destination = jobs[i].destination;
     if (written.count(SameFileKey(destination))) {
       Report(file, "\"" + destination + "\" was already written from another file; not replaced");
       code = Worse(code, kExitFailed);
@@ -210,8 +220,8 @@ int ConvertAll(const RunContext& run) {
       }
       const auto other = std::find(sources.begin(), sources.end(), destinations[i]);
       if (other != sources.end()) {
-        Report(file, "\"" + destination + "\" is the source \"" + options.files[other - sources.begin()] +
-                         "\"; not replaced");
+        Report(file,
+               "\"" + destination + "\" is the source \"" + jobs[other - sources.begin()].source + "\"; not replaced");
         code = Worse(code, kExitFailed);
         continue;
       }
