@@ -11,6 +11,11 @@ std::string ReadWholeFile(const std::string& path) {
   return bytes;
 }
 
+std::optional<FileIdentity> IdentifyFile(const std::string& path) {
+  const std::optional<FileState> state = CurrentFileState(path);
+  return state ? std::optional<FileIdentity>(state->identity) : std::nullopt;
+}
+
 void WriteFileAtomically(const std::string& destination, std::string_view bytes) {
   AtomicFileWriter writer(destination);
   writer.Write(bytes);

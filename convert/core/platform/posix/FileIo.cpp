@@ -200,12 +200,6 @@ std::optional<FileState> CurrentFileState(const std::string& path) {
   return StateOf(st);
 }
 
-std::optional<FileIdentity> IdentifyFile(const std::string& path) {
-  struct stat st;
-  if (stat(path.c_str(), &st) != 0) return std::nullopt;
-  return FileIdentity{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
-}
-
 struct FileReader::Impl {
   int fd = -1;
   std::optional<FileState> opened;  // a regular file's

@@ -105,17 +105,6 @@ bool MarkForDeletion(HANDLE file, bool deleted) {
 // The system removes the temporary file of an ended process itself (it is marked for deletion).
 void RemovePendingTemporaryFile() noexcept {}
 
-std::optional<FileIdentity> IdentifyFile(const std::string& path) {
-  const win32::FileHandle file(CreateFileW(ToSystemPath(path).wide.c_str(), 0,
-                                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                           OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-  if (!file) return std::nullopt;
-  BY_HANDLE_FILE_INFORMATION info;
-  if (!GetFileInformationByHandle(file.Get(), &info)) return std::nullopt;
-  return FileIdentity{info.dwVolumeSerialNumber,
-                      (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
-}
-
 // Volume serial number, file ID, size and last write time: what tells that a file changed.
 std::optional<FileState> StateOfHandle(HANDLE file) {
   BY_HANDLE_FILE_INFORMATION info;
