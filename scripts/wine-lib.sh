@@ -17,6 +17,12 @@ wine_setup_env() {
   export WINELOADER
   export WINEDEBUG=${WINEDEBUG:--all}
   export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-"mscoree,mshtml=;winemenubuilder.exe=d"}
+  # Wine takes the ANSI code page from the locale: 1252, which cannot spell the Polish and Japanese
+  # names the tests use, whatever locale the machine was set up with. C.UTF-8 is built into the C
+  # library, so it exists on every machine; a locale that is not installed falls back to C, and Wine
+  # then reads Unix arguments and file names one character per byte.
+  export LANG=C.UTF-8
+  unset LC_ALL LC_CTYPE
 }
 
 # The build directory that holds a given path (the folder with CMakeCache.txt).

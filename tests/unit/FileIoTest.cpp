@@ -101,6 +101,10 @@ class FileIoTest : public ::testing::Test {
 // A name outside the ANSI code page of Windows (Polish and Japanese) and a path over MAX_PATH (260
 // characters) are written, replaced, read and identified, and a missing file there is named whole.
 TEST_F(FileIoTest, NamesOutsideTheAnsiCodePageAndPathsOverMaxPath) {
+#ifdef _WIN32
+  // Under code page 1250 or 932 these names would fit the ANSI calls too, and prove nothing.
+  ASSERT_EQ(GetACP(), 1252u) << "the Wine session must run with LANG=C.UTF-8 (code page 1252)";
+#endif
   const std::string separator = Utf8(fs::path("/").make_preferred());
   std::string deep = Utf8(dir_);
   while (deep.size() < 280) {
