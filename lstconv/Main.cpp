@@ -1,13 +1,11 @@
 // lstconv: converts Halvex Backup task lists of version 3.x and 4.x into version 5.x from the
 // command line. The one place where failures become messages and exit codes.
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <new>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +19,7 @@
 #include "LocaleSeam.h"
 #include "LstconvPlatform.h"
 #include "Options.h"
+#include "SameFileChecks.h"
 #ifdef LSTCONV_TEST_HOOKS
 #include "SourceChanger.h"
 #endif
@@ -45,12 +44,6 @@ void Report(const std::string& file, const std::string& message) {
   std::fprintf(stderr, "lstconv: %s: %s\n", file.c_str(), message.c_str());
 }
 
-// One list to convert and where it goes: DEST, or the list's own name in the --out-dir folder.
-struct Job {
-  std::string source;
-  std::string destination;
-};
-
 std::vector<Job> JobsOf(const LstconvOptions& options) {
   if (options.mode == LstconvMode::kConvertOne) return {{options.files[0], options.files[1]}};
   std::vector<Job> jobs;
@@ -67,8 +60,9 @@ struct RunContext {
   std::optional<FileIdentity> reportStream;  // standard error, under --report -
 };
 
-int ConvertOne(const std::string& source, const std::string& destination, const LstconvOptions& options,
-               const ReadChecks& checks) {
+// Converts one list with `checks` and says what became of it.
+int RunConversion(const std::string& source, const std::string& destination, const LstconvOptions& options,
+                  const ReadChecks& checks) {
   try {
     const ListFileResult result =
         ConvertListFile(source, destination, options.settings, RecordWriter::kDefaultBatchLines, checks);
@@ -100,47 +94,13 @@ int ConvertOne(const std::string& source, const std::string& destination, const 
   }
 }
 
-// The path that `path` names once every symbolic link is followed, the last one too even when
-// what it points to does not exist yet: a dangling link to a list names that list.
-fs::path ResolvedPath(const std::string& path) {
-  std::error_code error;
-  fs::path resolved = fs::absolute(path, error);
-  for (int hops = 0; hops < 40 && fs::is_symlink(fs::symlink_status(resolved, error)); ++hops) {
-    const fs::path target = fs::read_symlink(resolved, error);
-    if (error) break;
-    resolved = target.is_absolute() ? target : resolved.parent_path() / target;
-  }
-  return fs::weakly_canonical(resolved, error);
-}
-
-// The source or destination that the report file would overwrite, if any: a report named like a
-// source would replace it, and one named like a destination would be replaced by it.
-std::optional<std::string> ListNamedByReport(const LstconvOptions& options) {
-  if (options.report.empty() || options.report == "-") return std::nullopt;
-  const std::optional<FileIdentity> report = IdentifyFile(options.report);
-  const std::string reportKey = SameFileKey(ResolvedPath(options.report).string());
-  for (const Job& job : JobsOf(options))
-    for (const std::string& list : {job.source, job.destination}) {
-      const std::optional<FileIdentity> identity = IdentifyFile(list);
-      // Both exist: the same file through any link. Else compare the paths as they resolve.
-      if (report && identity ? *report == *identity : reportKey == SameFileKey(ResolvedPath(list).string()))
-        return list;
-    }
-  return std::nullopt;
-}
-
 // One file converted with its reading events told to the report.
-int ConvertOne(const std::string& source, const std::string& destination, const RunContext& run) {
+int ConvertJob(const Job& job, const RunContext& run) {
   const LstconvOptions& options = run.options;
-  // Output that lands in the source would be read back as more of the list, without end.
-  if (const std::optional<FileIdentity> identity = IdentifyFile(source)) {
-    const char* output = *identity == run.standardOutput ? "standard output"
-                         : *identity == run.reportStream ? "standard error, where --report - writes"
-                                                         : nullptr;
-    if (output) {
-      Report(source, std::string("input file is output file (") + output + "); not converted");
-      return kExitFailed;
-    }
+  const std::string& source = job.source;
+  if (const char* output = OutputWritingInto(source, run.standardOutput, run.reportStream)) {
+    Report(source, std::string("input file is output file (") + output + "); not converted");
+    return kExitFailed;
   }
   // No one listens when nothing would be said: the conversion then runs at its full speed.
   ReadListener& listener = run.events.BeginFile(source);
@@ -151,7 +111,7 @@ int ConvertOne(const std::string& source, const std::string& destination, const 
 #ifdef LSTCONV_TEST_HOOKS
   checks.beforeSourceCheck = SourceChangerFor(source);
 #endif
-  const int code = ConvertOne(source, destination, options, checks);
+  const int code = RunConversion(source, job.destination, options, checks);
   if (run.events.EndFile()) return code;
   Report(source, run.events.Failure());
   return kExitFailed;
@@ -187,47 +147,17 @@ bool OutDirIsAFolder(const LstconvOptions& options) {
 int ConvertAll(const RunContext& run) {
   const LstconvOptions& options = run.options;
   const std::vector<Job> jobs = JobsOf(options);
-  if (options.mode == LstconvMode::kConvertOne) return ConvertOne(jobs[0].source, jobs[0].destination, run);
-  // Two sources of the same name would land on one destination: the second must not replace
-  // what the first has just written.
-  std::set<std::string> written;
-  // Nor may a destination be another of the sources, which would be lost before it is read:
-  // every identity is taken before anything is written.
-  const std::size_t count = jobs.size();
-  std::vector<std::optional<FileIdentity>> sources(count), destinations(count);
-  for (std::size_t i = 0; i < count; ++i) {
-    sources[i] = IdentifyFile(jobs[i].source);
-    destinations[i] = IdentifyFile(jobs[i].destination);
-  }
+  if (options.mode == LstconvMode::kConvertOne) return ConvertJob(jobs[0], run);
+  BatchDestinations destinations(jobs);
   int code = kExitConverted;
-  for (std::size_t i = 0; i < count; ++i) {
-    const std::string& file = jobs[i].source;
-    const std::string& destination = jobs[i].destination;
-    if (written.count(SameFileKey(destination))) {
-      Report(file, "\"" + destination + "\" was already written from another file; not replaced");
+  for (std::size_t i = 0; i < jobs.size(); ++i) {
+    if (const std::string refusal = destinations.Refusal(i); !refusal.empty()) {
+      Report(jobs[i].source, refusal);
       code = Worse(code, kExitFailed);
       continue;
     }
-    if (destinations[i]) {
-      // --out-dir puts copies elsewhere; a list that is its own destination (run in its own
-      // folder, say) was most likely not meant to change.
-      if (destinations[i] == sources[i]) {
-        Report(file, "\"" + destination +
-                         "\" is this list itself; not converted (to convert a list in place, give it as both "
-                         "SOURCE and DEST)");
-        code = Worse(code, kExitFailed);
-        continue;
-      }
-      const auto other = std::find(sources.begin(), sources.end(), destinations[i]);
-      if (other != sources.end()) {
-        Report(file,
-               "\"" + destination + "\" is the source \"" + jobs[other - sources.begin()].source + "\"; not replaced");
-        code = Worse(code, kExitFailed);
-        continue;
-      }
-    }
-    const int result = ConvertOne(file, destination, run);
-    if (result == kExitConverted) written.insert(SameFileKey(destination));
+    const int result = ConvertJob(jobs[i], run);
+    if (result == kExitConverted) destinations.Written(i);
     code = Worse(code, result);
   }
   return code;
@@ -258,7 +188,9 @@ int Run(const std::vector<std::string>& args) {
   std::optional<EventReport> events;
   if (options.mode == LstconvMode::kConvertOne || options.mode == LstconvMode::kConvertMany) {
     if (options.mode == LstconvMode::kConvertMany && !OutDirIsAFolder(options)) return kExitFailed;
-    if (const std::optional<std::string> list = ListNamedByReport(options)) {
+    const bool reportFile = !options.report.empty() && options.report != "-";
+    if (const std::optional<std::string> list =
+            reportFile ? ListNamedByReport(options.report, JobsOf(options)) : std::nullopt) {
       std::fprintf(stderr, "lstconv: --report \"%s\" names the list \"%s\"; it would be overwritten\n",
                    options.report.c_str(), list->c_str());
       return kExitUsage;
