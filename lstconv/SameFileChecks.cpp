@@ -2,29 +2,10 @@
 #include "SameFileChecks.h"
 
 #include <algorithm>
-#include <filesystem>
 
 #include "LstconvPlatform.h"
 
 namespace halvex {
-namespace {
-
-namespace fs = std::filesystem;
-
-// The path that `path` names once every symbolic link is followed, the last one too even when
-// what it points to does not exist yet: a dangling link to a list names that list.
-fs::path ResolvedPath(const std::string& path) {
-  std::error_code error;
-  fs::path resolved = fs::absolute(path, error);
-  for (int hops = 0; hops < 40 && fs::is_symlink(fs::symlink_status(resolved, error)); ++hops) {
-    const fs::path target = fs::read_symlink(resolved, error);
-    if (error) break;
-    resolved = target.is_absolute() ? target : resolved.parent_path() / target;
-  }
-  return fs::weakly_canonical(resolved, error);
-}
-
-}  // namespace
 
 const char* OutputWritingInto(const std::string& source, const std::optional<FileIdentity>& standardOutput,
                               const std::optional<FileIdentity>& reportStream) {
@@ -37,13 +18,12 @@ const char* OutputWritingInto(const std::string& source, const std::optional<Fil
 
 std::optional<std::string> ListNamedByReport(const std::string& report, const std::vector<Job>& jobs) {
   const std::optional<FileIdentity> reportIdentity = IdentifyFile(report);
-  const std::string reportKey = SameFileKey(ResolvedPath(report).string());
+  const std::string reportKey = SameFileKey(ResolvedPath(report));
   for (const Job& job : jobs)
     for (const std::string& list : {job.source, job.destination}) {
       const std::optional<FileIdentity> identity = IdentifyFile(list);
       // Both exist: the same file through any link. Else compare the paths as they resolve.
-      if (reportIdentity && identity ? *reportIdentity == *identity
-                                     : reportKey == SameFileKey(ResolvedPath(list).string()))
+      if (reportIdentity && identity ? *reportIdentity == *identity : reportKey == SameFileKey(ResolvedPath(list)))
         return list;
     }
   return std::nullopt;
