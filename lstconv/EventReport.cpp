@@ -6,6 +6,7 @@
 
 #include "ConvertError.h"
 #include "ErrorText.h"
+#include "LstconvPlatform.h"
 
 namespace halvex {
 namespace {
@@ -126,7 +127,7 @@ void EventReport::FileListener::OnReadEvent(std::size_t lineIndex, ReadEvent eve
   out += ',';
   if (field > 0) out += std::to_string(field);
   out += ',';
-  AppendCsvField(out, ShowControlBytes(text));
+  AppendCsvField(out, ListTextShown(ShowControlBytes(text)));
   out += '\n';
   if (out.size() >= kFlushSize) r.Flush();
 }
@@ -134,7 +135,7 @@ void EventReport::FileListener::OnReadEvent(std::size_t lineIndex, ReadEvent eve
 void EventReport::Flush() {
   if (pending_.empty()) return;
   if (toStandardError_) {
-    if (std::fwrite(pending_.data(), 1, pending_.size(), stderr) != pending_.size()) Fail(ErrnoText(errno));
+    if (!WriteText(StandardStream::kError, pending_)) Fail(ErrnoText(errno));
   } else if (file_) {
     try {
       file_->Write(pending_);
@@ -151,7 +152,8 @@ bool EventReport::EndFile() {
     if (toStandardError_ && std::fflush(stderr) != 0) Fail(ErrnoText(errno));
   } else if (!quiet_) {
     const std::string summary = EventSummary(lines_);
-    if (!summary.empty()) std::fprintf(stderr, "lstconv: %s: %s; see --report\n", source_.c_str(), summary.c_str());
+    if (!summary.empty())
+      WriteText(StandardStream::kError, "lstconv: " + source_ + ": " + summary + "; see --report\n");
   }
   return failure_.empty();
 }

@@ -1,5 +1,6 @@
 // lstconv's account of what reading did to each line: a CSV record per event into a report file
-// (or standard error), or else a one-line summary per source file on standard error. A report file
+// (or standard error), or else a one-line summary per source file on standard error. The report is
+// UTF-8 on Windows, the list text it quotes converted from the ANSI code page. A report file
 // is written as a list is: into a temporary file that replaces it only once the run is complete, so
 // a failed or interrupted run leaves the old report as it was.
 #pragma once

@@ -1,14 +1,39 @@
-// lstconv's seam to the platform: how a path is joined, when two paths name the same file, and
-// what an interruption leaves behind. A Win32 side (platform/win32/) and a POSIX side
+// lstconv's seam to the platform: where the arguments come from and what a wildcard matches, how
+// a path is joined and what it names, when two paths name the same file, how a message is written,
+// and what an interruption leaves behind. A Win32 side (platform/win32/) and a POSIX side
 // (platform/posix/), chosen by the build; nothing else in lstconv tells the platforms apart.
 #pragma once
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "CommandLine.h"
 #include "FileIo.h"
 
 namespace halvex {
+
+// The arguments after the program name, in UTF-8. On POSIX argv as the shell expanded it, with no
+// patterns left. On Windows the wide command line, split by SplitCommandLine: argv would hold each
+// character outside the ANSI code page as "?", and cmd leaves wildcards to the program.
+std::vector<CommandArgument> ProgramArguments(int argc, char** argv);
+
+// The files that `pattern` matches, with its folder part as typed: "*" (any characters) and "?"
+// (one) in its last name, compared without regard to letter case with each file's long name
+// ("*.*" also matches a name without a dot); folders are left out. Sorted by name, letter case
+// aside; none when nothing matches. Only Windows has patterns to match: on POSIX the shell has
+// expanded them, and the pattern is its own one match.
+std::vector<std::string> FilesMatching(const std::string& pattern);
+
+// What a path names now, links followed: a stream is a character device or a FIFO (on Windows a
+// device name such as NUL or a pipe).
+enum class PathKind { kMissing, kFolder, kStream, kFile };
+PathKind KindOfPath(const std::string& path);
+
+// The full path that `path` names. On POSIX every symbolic link is followed, the last one too even
+// when what it points to does not exist yet, so a dangling link to a list names that list; on
+// Windows (where links need an administrator) the full path as the system makes it.
+std::string ResolvedPath(const std::string& path);
 
 // The characters after which a path's last name begins: "/" on POSIX; on Windows "\", "/" and a
 // drive's ":". The first is the one written between a folder and a name.
@@ -25,6 +50,19 @@ std::string SameFileKey(std::string path);
 // and not a terminal, pipe or device: what a source must never be, or the conversion would read
 // its own output.
 std::optional<FileIdentity> StandardStreamFile(bool error);
+
+enum class StandardStream { kOutput, kError };
+
+// Writes a message (UTF-8) to standard output or standard error. On a Windows console through the
+// console's wide output, so that every name shows whole; into a file or a pipe as UTF-8 bytes (on
+// Windows with CR LF line ends, as a text stream writes them). False when it could not be written;
+// errno then says why.
+bool WriteText(StandardStream stream, std::string_view text);
+
+// Text of a task list as a message or the report shows it: on Windows the list's bytes are in the
+// ANSI code page and become UTF-8, so that each output has one encoding; on POSIX they stay as they
+// are.
+std::string ListTextShown(std::string_view text);
 
 // Lets every catchable signal that ends a process (HUP, INT, QUIT, TERM, USR1, USR2, ALRM, XFSZ,
 // PIPE, VTALRM, PROF) end the run with exit code 128+n once the named temporary files are removed;

@@ -1,13 +1,10 @@
 // lstconv: converts Halvex Backup task lists of version 3.x and 4.x into version 5.x from the
 // command line. The one place where failures become messages and exit codes.
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <exception>
-#include <filesystem>
 #include <new>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,14 +18,13 @@
 #include "LocaleSeam.h"
 #include "LstconvPlatform.h"
 #include "Options.h"
+#include "SameFileChecks.h"
 #ifdef LSTCONV_TEST_HOOKS
 #include "SourceChanger.h"
 #endif
 
 namespace halvex {
 namespace {
-
-namespace fs = std::filesystem;
 
 // Exit codes, and how they combine over many files: a failure outweighs a refusal.
 constexpr int kExitConverted = 0;
@@ -41,15 +37,14 @@ int Worse(int a, int b) {
   return rank(b) > rank(a) ? b : a;
 }
 
-void Report(const std::string& file, const std::string& message) {
-  std::fprintf(stderr, "lstconv: %s: %s\n", file.c_str(), message.c_str());
-}
+// Every message goes through WriteText, which shows names whole on a Windows console. Failures to
+// write standard output are found at the end (CheckStandardOutput); on standard error there is no
+// one left to tell.
+void Say(StandardStream stream, const std::string& text) { WriteText(stream, text); }
 
-// One list to convert and where it goes: DEST, or the list's own name in the --out-dir folder.
-struct Job {
-  std::string source;
-  std::string destination;
-};
+void Complain(const std::string& message) { Say(StandardStream::kError, "lstconv: " + message + "\n"); }
+
+void Report(const std::string& file, const std::string& message) { Complain(file + ": " + message); }
 
 std::vector<Job> JobsOf(const LstconvOptions& options) {
   if (options.mode == LstconvMode::kConvertOne) return {{options.files[0], options.files[1]}};
@@ -67,8 +62,9 @@ struct RunContext {
   std::optional<FileIdentity> reportStream;  // standard error, under --report -
 };
 
-int ConvertOne(const std::string& source, const std::string& destination, const LstconvOptions& options,
-               const ReadChecks& checks) {
+// Converts one list with `checks` and says what became of it.
+int RunConversion(const std::string& source, const std::string& destination, const LstconvOptions& options,
+                  const ReadChecks& checks) {
   try {
     const ListFileResult result =
         ConvertListFile(source, destination, options.settings, RecordWriter::kDefaultBatchLines, checks);
@@ -78,8 +74,9 @@ int ConvertOne(const std::string& source, const std::string& destination, const 
       return result.version == ListVersion::kV5 ? kExitNothingToConvert : kExitFailed;
     }
     // With the list itself on standard output, what was done goes beside it to stderr.
-    std::fprintf(destination == kStandardOutput ? stderr : stdout, "%s: converted from %s into %s (%zu lines)\n",
-                 source.c_str(), ListVersionName(result.version), destination.c_str(), result.lines);
+    Say(destination == kStandardOutput ? StandardStream::kError : StandardStream::kOutput,
+        source + ": converted from " + ListVersionName(result.version) + " into " + destination + " (" +
+            std::to_string(result.lines) + " lines)\n");
     // The list is converted; what its file could not keep (another user's ownership) is said.
     if (!result.notKept.empty()) Report(destination, result.notKept);
     return kExitConverted;
@@ -100,47 +97,13 @@ int ConvertOne(const std::string& source, const std::string& destination, const 
   }
 }
 
-// The path that `path` names once every symbolic link is followed, the last one too even when
-// what it points to does not exist yet: a dangling link to a list names that list.
-fs::path ResolvedPath(const std::string& path) {
-  std::error_code error;
-  fs::path resolved = fs::absolute(path, error);
-  for (int hops = 0; hops < 40 && fs::is_symlink(fs::symlink_status(resolved, error)); ++hops) {
-    const fs::path target = fs::read_symlink(resolved, error);
-    if (error) break;
-    resolved = target.is_absolute() ? target : resolved.parent_path() / target;
-  }
-  return fs::weakly_canonical(resolved, error);
-}
-
-// The source or destination that the report file would overwrite, if any: a report named like a
-// source would replace it, and one named like a destination would be replaced by it.
-std::optional<std::string> ListNamedByReport(const LstconvOptions& options) {
-  if (options.report.empty() || options.report == "-") return std::nullopt;
-  const std::optional<FileIdentity> report = IdentifyFile(options.report);
-  const std::string reportKey = SameFileKey(ResolvedPath(options.report).string());
-  for (const Job& job : JobsOf(options))
-    for (const std::string& list : {job.source, job.destination}) {
-      const std::optional<FileIdentity> identity = IdentifyFile(list);
-      // Both exist: the same file through any link. Else compare the paths as they resolve.
-      if (report && identity ? *report == *identity : reportKey == SameFileKey(ResolvedPath(list).string()))
-        return list;
-    }
-  return std::nullopt;
-}
-
 // One file converted with its reading events told to the report.
-int ConvertOne(const std::string& source, const std::string& destination, const RunContext& run) {
+int ConvertJob(const Job& job, const RunContext& run) {
   const LstconvOptions& options = run.options;
-  // Output that lands in the source would be read back as more of the list, without end.
-  if (const std::optional<FileIdentity> identity = IdentifyFile(source)) {
-    const char* output = *identity == run.standardOutput ? "standard output"
-                         : *identity == run.reportStream ? "standard error, where --report - writes"
-                                                         : nullptr;
-    if (output) {
-      Report(source, std::string("input file is output file (") + output + "); not converted");
-      return kExitFailed;
-    }
+  const std::string& source = job.source;
+  if (const char* output = OutputWritingInto(source, run.standardOutput, run.reportStream)) {
+    Report(source, std::string("input file is output file (") + output + "); not converted");
+    return kExitFailed;
   }
   // No one listens when nothing would be said: the conversion then runs at its full speed.
   ReadListener& listener = run.events.BeginFile(source);
@@ -151,7 +114,7 @@ int ConvertOne(const std::string& source, const std::string& destination, const 
 #ifdef LSTCONV_TEST_HOOKS
   checks.beforeSourceCheck = SourceChangerFor(source);
 #endif
-  const int code = ConvertOne(source, destination, options, checks);
+  const int code = RunConversion(source, job.destination, options, checks);
   if (run.events.EndFile()) return code;
   Report(source, run.events.Failure());
   return kExitFailed;
@@ -164,9 +127,7 @@ void RefuseStrictIntoAStream(const LstconvOptions& options) {
   if (!options.strict) return;
   for (const Job& job : JobsOf(options)) {
     const std::string& destination = job.destination;
-    std::error_code error;
-    const fs::file_status status = fs::status(destination, error);
-    if (destination == kStandardOutput || fs::is_character_file(status) || fs::is_fifo(status))
+    if (destination == kStandardOutput || KindOfPath(destination) == PathKind::kStream)
       throw UsageError("--strict cannot hold back what a stream (\"" + destination +
                        "\": standard output, a FIFO or a device) has taken; convert into a file");
   }
@@ -175,11 +136,9 @@ void RefuseStrictIntoAStream(const LstconvOptions& options) {
 // The folder of --out-dir must exist before any list is converted into it: one error, not one a
 // list.
 bool OutDirIsAFolder(const LstconvOptions& options) {
-  std::error_code error;
-  const fs::file_status status = fs::status(options.outDir, error);
-  if (fs::is_directory(status)) return true;
-  std::fprintf(stderr, "lstconv: --out-dir \"%s\": %s\n", options.outDir.c_str(),
-               fs::exists(status) ? "Not a folder" : "No such folder");
+  const PathKind kind = KindOfPath(options.outDir);
+  if (kind == PathKind::kFolder) return true;
+  Complain("--out-dir \"" + options.outDir + "\": " + (kind == PathKind::kMissing ? "No such folder" : "Not a folder"));
   return false;
 }
 
@@ -187,47 +146,17 @@ bool OutDirIsAFolder(const LstconvOptions& options) {
 int ConvertAll(const RunContext& run) {
   const LstconvOptions& options = run.options;
   const std::vector<Job> jobs = JobsOf(options);
-  if (options.mode == LstconvMode::kConvertOne) return ConvertOne(jobs[0].source, jobs[0].destination, run);
-  // Two sources of the same name would land on one destination: the second must not replace
-  // what the first has just written.
-  std::set<std::string> written;
-  // Nor may a destination be another of the sources, which would be lost before it is read:
-  // every identity is taken before anything is written.
-  const std::size_t count = jobs.size();
-  std::vector<std::optional<FileIdentity>> sources(count), destinations(count);
-  for (std::size_t i = 0; i < count; ++i) {
-    sources[i] = IdentifyFile(jobs[i].source);
-    destinations[i] = IdentifyFile(jobs[i].destination);
-  }
+  if (options.mode == LstconvMode::kConvertOne) return ConvertJob(jobs[0], run);
+  BatchDestinations destinations(jobs);
   int code = kExitConverted;
-  for (std::size_t i = 0; i < count; ++i) {
-    const std::string& file = jobs[i].source;
-    const std::string& destination = jobs[i].destination;
-    if (written.count(SameFileKey(destination))) {
-      Report(file, "\"" + destination + "\" was already written from another file; not replaced");
+  for (std::size_t i = 0; i < jobs.size(); ++i) {
+    if (const std::string refusal = destinations.Refusal(i); !refusal.empty()) {
+      Report(jobs[i].source, refusal);
       code = Worse(code, kExitFailed);
       continue;
     }
-    if (destinations[i]) {
-      // --out-dir puts copies elsewhere; a list that is its own destination (run in its own
-      // folder, say) was most likely not meant to change.
-      if (destinations[i] == sources[i]) {
-        Report(file, "\"" + destination +
-                         "\" is this list itself; not converted (to convert a list in place, give it as both "
-                         "SOURCE and DEST)");
-        code = Worse(code, kExitFailed);
-        continue;
-      }
-      const auto other = std::find(sources.begin(), sources.end(), destinations[i]);
-      if (other != sources.end()) {
-        Report(file,
-               "\"" + destination + "\" is the source \"" + jobs[other - sources.begin()].source + "\"; not replaced");
-        code = Worse(code, kExitFailed);
-        continue;
-      }
-    }
-    const int result = ConvertOne(file, destination, run);
-    if (result == kExitConverted) written.insert(SameFileKey(destination));
+    const int result = ConvertJob(jobs[i], run);
+    if (result == kExitConverted) destinations.Written(i);
     code = Worse(code, result);
   }
   return code;
@@ -237,7 +166,8 @@ int Detect(const LstconvOptions& options) {
   int code = kExitConverted;
   for (const std::string& file : options.files) {
     try {
-      std::printf("%s: %s\n", file.c_str(), ListVersionName(DetectListFile(file, options.settings.keys.listKey)));
+      Say(StandardStream::kOutput,
+          file + ": " + ListVersionName(DetectListFile(file, options.settings.keys.listKey)) + "\n");
     } catch (const ConvertError& e) {
       Report(file, e.what());
       code = kExitFailed;
@@ -246,43 +176,78 @@ int Detect(const LstconvOptions& options) {
   return code;
 }
 
-int Run(const std::vector<std::string>& args) {
+// Each FILE typed with a wildcard outside quotes (which only Windows leaves to the program) is
+// replaced by the files it matches; returns the patterns that match none. In the SOURCE DEST form
+// SOURCE may be a pattern of one file, and DEST, a name to create, is never expanded.
+std::vector<std::string> ExpandPatterns(LstconvOptions& options, const std::vector<CommandArgument>& arguments) {
+  const bool one = options.mode == LstconvMode::kConvertOne;
+  std::vector<std::string> files, unmatched;
+  for (std::size_t i = 0; i < options.files.size(); ++i) {
+    const std::string& file = options.files[i];
+    if ((one && i > 0) || !arguments[options.fileArguments[i]].pattern) {
+      files.push_back(file);
+      continue;
+    }
+    const std::vector<std::string> matches = FilesMatching(file);
+    if (matches.empty()) unmatched.push_back(file);
+    if (one && matches.size() > 1)
+      throw UsageError("SOURCE \"" + file + "\" matches " + std::to_string(matches.size()) +
+                       " files; give one SOURCE with its DEST, or --out-dir DIR for many");
+    files.insert(files.end(), matches.begin(), matches.end());
+  }
+  options.files = std::move(files);
+  return unmatched;
+}
+
+int Run(const std::vector<CommandArgument>& arguments) {
   LstconvOptions options;
+  std::vector<std::string> unmatched;
   try {
+    std::vector<std::string> args;
+    args.reserve(arguments.size());
+    for (const CommandArgument& argument : arguments) args.push_back(argument.text);
     options = ParseLstconvOptions(args, ConversionSettings{ConvertKeys{}, SystemLocaleValues(), CurrentYear()});
+    unmatched = ExpandPatterns(options, arguments);
     RefuseStrictIntoAStream(options);
   } catch (const UsageError& e) {
-    std::fprintf(stderr, "lstconv: %s\nTry 'lstconv --help'.\n", e.what());
+    Complain(std::string(e.what()) + "\nTry 'lstconv --help'.");
     return kExitUsage;
   }
+  // The batch goes on without a pattern that matched nothing, and fails at its end.
+  for (const std::string& pattern : unmatched) Report(pattern, "No file matches");
+  const int matched = unmatched.empty() ? kExitConverted : kExitFailed;
+  if (matched != kExitConverted && options.mode == LstconvMode::kConvertOne) return matched;
   std::optional<EventReport> events;
   if (options.mode == LstconvMode::kConvertOne || options.mode == LstconvMode::kConvertMany) {
     if (options.mode == LstconvMode::kConvertMany && !OutDirIsAFolder(options)) return kExitFailed;
-    if (const std::optional<std::string> list = ListNamedByReport(options)) {
-      std::fprintf(stderr, "lstconv: --report \"%s\" names the list \"%s\"; it would be overwritten\n",
-                   options.report.c_str(), list->c_str());
+    const bool reportFile = !options.report.empty() && options.report != "-";
+    if (const std::optional<std::string> list =
+            reportFile ? ListNamedByReport(options.report, JobsOf(options)) : std::nullopt) {
+      Complain("--report \"" + options.report + "\" names the list \"" + *list + "\"; it would be overwritten");
       return kExitUsage;
     }
     try {
       events.emplace(options.report, options.quiet);
     } catch (const ConvertError& e) {
-      std::fprintf(stderr, "lstconv: %s\n", e.what());
+      Complain(e.what());
       return kExitFailed;
     }
   }
   switch (options.mode) {
-    case LstconvMode::kHelp: std::fputs(LstconvHelpText().c_str(), stdout); return kExitConverted;
-    case LstconvMode::kVersion: std::puts("lstconv " HALVEX_VERSION_TEXT " (Halvex Backup 5)"); return kExitConverted;
-    case LstconvMode::kDetect: return Detect(options);
+    case LstconvMode::kHelp: Say(StandardStream::kOutput, LstconvHelpText()); return kExitConverted;
+    case LstconvMode::kVersion:
+      Say(StandardStream::kOutput, "lstconv " HALVEX_VERSION_TEXT " (Halvex Backup 5)\n");
+      return kExitConverted;
+    case LstconvMode::kDetect: return Worse(matched, Detect(options));
     default: break;
   }
   const RunContext run{options, *events, StandardStreamFile(false),
                        options.report == "-" ? StandardStreamFile(true) : std::nullopt};
-  const int code = ConvertAll(run);
+  const int code = Worse(matched, ConvertAll(run));
   // A failure that a file has already told is not told twice.
   const bool told = !events->Failure().empty();
   if (!events->Finish()) {
-    if (!told) std::fprintf(stderr, "lstconv: %s\n", events->Failure().c_str());
+    if (!told) Complain(events->Failure());
     return Worse(code, kExitFailed);
   }
   if (!events->NotKept().empty()) Report(options.report, events->NotKept());
@@ -290,14 +255,14 @@ int Run(const std::vector<std::string>& args) {
 }
 
 // Anything that escaped the conversions, such as memory running out, is a failure too.
-int RunCatchingAll(const std::vector<std::string>& args) {
+int RunCatchingAll(const std::vector<CommandArgument>& arguments) {
   try {
-    return Run(args);
+    return Run(arguments);
   } catch (const std::bad_alloc&) {
-    std::fputs("lstconv: Out of memory\n", stderr);
+    Complain("Out of memory");
     return kExitFailed;
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "lstconv: %s\n", e.what());
+    Complain(e.what());
     return kExitFailed;
   }
 }
@@ -307,8 +272,7 @@ int CheckStandardOutput(int code) {
   const bool flushed = std::fflush(stdout) == 0;
   const int error = errno;
   if (flushed && !std::ferror(stdout)) return code;
-  std::fprintf(stderr, "lstconv: Stream write error on standard output%s\n",
-               flushed ? "" : (". " + ErrnoText(error)).c_str());
+  Complain(std::string("Stream write error on standard output") + (flushed ? "" : ". " + ErrnoText(error)));
   return Worse(code, kExitFailed);
 }
 
@@ -318,5 +282,5 @@ int CheckStandardOutput(int code) {
 int main(int argc, char** argv) {
   // An interrupted run leaves nothing behind.
   halvex::RemoveTemporaryFileOnInterrupt();
-  return halvex::CheckStandardOutput(halvex::RunCatchingAll(std::vector<std::string>(argv + 1, argv + argc)));
+  return halvex::CheckStandardOutput(halvex::RunCatchingAll(halvex::ProgramArguments(argc, argv)));
 }

@@ -173,6 +173,7 @@ LstconvOptions ParseLstconvOptions(const std::vector<std::string>& args, const C
     if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
       if (arg.empty()) throw UsageError("a file name must not be empty");
       state.options.files.push_back(arg);
+      state.options.fileArguments.push_back(i);
       continue;
     }
     if (arg == "--") {

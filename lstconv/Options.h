@@ -1,5 +1,6 @@
 // The command line of lstconv, parsed into what to do and with which keys and regional values.
 #pragma once
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -12,12 +13,13 @@ enum class LstconvMode { kConvertOne, kConvertMany, kDetect, kHelp, kVersion };
 
 struct LstconvOptions {
   LstconvMode mode = LstconvMode::kConvertOne;
-  ConversionSettings settings;     // the defaults given, with the key and locale options applied
-  std::string outDir;              // kConvertMany
-  std::vector<std::string> files;  // SOURCE DEST, or the files to convert or detect
-  std::string report;              // --report FILE: every reading event as CSV ("-": stderr)
-  bool strict = false;             // --strict: a list with any reading event is not converted
-  bool quiet = false;              // --quiet: no summary of reading events
+  ConversionSettings settings;             // the defaults given, with the key and locale options applied
+  std::string outDir;                      // kConvertMany
+  std::vector<std::string> files;          // SOURCE DEST, or the files to convert or detect
+  std::vector<std::size_t> fileArguments;  // where each of files stood among the arguments
+  std::string report;                      // --report FILE: every reading event as CSV ("-": stderr)
+  bool strict = false;                     // --strict: a list with any reading event is not converted
+  bool quiet = false;                      // --quiet: no summary of reading events
 };
 
 // Thrown for a command line that makes no sense; its message says why (exit code 2).

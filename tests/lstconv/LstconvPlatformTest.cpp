@@ -34,5 +34,7 @@ TEST(LstconvPlatform, JoinsAFileNameToAFolder) {
 TEST(LstconvPlatform, SameFileKeysFollowTheFileSystemsLetterCase) {
   EXPECT_EQ(SameFileKey("out/A.lst") == SameFileKey("OUT/a.LST"), kWindows)
       << "Windows file names ignore letter case, POSIX ones do not";
+  EXPECT_EQ(SameFileKey("\u0141\u00f3d\u017a.lst") == SameFileKey("\u0142\u00d3D\u0179.LST"), kWindows)
+      << "Windows ignores letter case outside ASCII too";
   EXPECT_NE(SameFileKey("out/a.lst"), SameFileKey("out/b.lst"));
 }

@@ -29,6 +29,7 @@ TEST(LstconvOptions, ModesFilesAndValues) {
   EXPECT_EQ(o.mode, LstconvMode::kConvertMany);
   EXPECT_EQ(o.outDir, "dir");
   EXPECT_EQ(o.files, (std::vector<std::string>{"x.lst", "--odd-name.lst"}));
+  EXPECT_EQ(o.fileArguments, (std::vector<std::size_t>{2, 4})) << "each file's place among the arguments";
 
   EXPECT_EQ(o.report, "");
   EXPECT_FALSE(o.strict);

@@ -1,14 +1,16 @@
-// ChildProcess: CreateProcessA, and TerminateProcess for a program that is still running.
+// ChildProcess: CreateProcessW, and TerminateProcess for a program that is still running.
 #include "ChildProcess.h"
 
 #include <stdexcept>
+
+#include "win32/WideText.h"
 
 namespace halvex::test {
 
 ChildProcess ChildProcess::Start(const std::string& commandLine, const std::string& workingDir, HANDLE stdOut,
                                  HANDLE stdErr) {
   ChildProcess child;
-  STARTUPINFOA startup{};
+  STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   const bool redirected = stdOut || stdErr;
   if (redirected) {
@@ -17,9 +19,10 @@ ChildProcess ChildProcess::Start(const std::string& commandLine, const std::stri
     startup.hStdOutput = stdOut ? stdOut : GetStdHandle(STD_OUTPUT_HANDLE);
     startup.hStdError = stdErr ? stdErr : GetStdHandle(STD_ERROR_HANDLE);
   }
-  std::string line = commandLine;  // CreateProcessA may write into it
-  if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, redirected, 0, nullptr,
-                      workingDir.empty() ? nullptr : workingDir.c_str(), &startup, &child.info_))
+  std::wstring line = win32::Utf8ToWide(commandLine);  // CreateProcessW may write into it
+  const std::wstring folder = win32::Utf8ToWide(workingDir);
+  if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, redirected, 0, nullptr,
+                      folder.empty() ? nullptr : folder.c_str(), &startup, &child.info_))
     throw std::runtime_error("cannot start " + commandLine + ", error " + std::to_string(GetLastError()));
   return child;
 }

@@ -10,7 +10,7 @@ namespace halvex::test {
 
 class ChildProcess {
  public:
-  // Starts `commandLine` exactly as given (quote the program path yourself), in `workingDir` when
+  // Starts `commandLine` (UTF-8) exactly as given (quote the program path yourself), in `workingDir` when
   // given; `stdOut` and `stdErr`, when given, are inheritable handles for its output. Throws
   // std::runtime_error with the system's error code when it cannot start.
   static ChildProcess Start(const std::string& commandLine, const std::string& workingDir = {}, HANDLE stdOut = nullptr,

@@ -13,6 +13,7 @@
 
 #include "ChildProcess.h"
 #include "win32/ScopedHandle.h"
+#include "win32/WideText.h"
 #else
 #include <fcntl.h>
 #include <signal.h>
@@ -44,25 +45,40 @@ std::string Quote(const std::string& arg) {
 
 HANDLE OpenForChild(const std::string& path) {
   SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-  return CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                     nullptr);
+  return CreateFileW(win32::Utf8ToWide(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS,
+                     FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+#endif
+
+std::string OutPath(const std::string& scratchDir) { return scratchDir + "/child-out.txt"; }
+std::string ErrPath(const std::string& scratchDir) { return scratchDir + "/child-err.txt"; }
+
+#ifdef _WIN32
+// The output files, read back with the CR of each CR LF taken out, and the timeout said in err.
+void Collect(ProgramResult& result, const std::string& program, const std::string& scratchDir,
+             std::chrono::milliseconds timeout) {
+  result.out = ReadFileBytes(OutPath(scratchDir));
+  result.err = ReadFileBytes(ErrPath(scratchDir));
+  if (result.timedOut)
+    result.err +=
+        "[the test killed " + program + ": it had not finished after " + std::to_string(timeout.count()) + " ms]\n";
+  // The console streams of a Windows program are text streams: CR LF for each line break.
+  for (std::string* text : {&result.out, &result.err})
+    for (std::size_t at; (at = text->find("\r\n")) != std::string::npos;) text->erase(at, 1);
 }
 #endif
 
 }  // namespace
 
-ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& args,
-                         const std::string& scratchDir, std::chrono::milliseconds timeout) {
-  const std::string outPath = scratchDir + "/child-out.txt";
-  const std::string errPath = scratchDir + "/child-err.txt";
-  ProgramResult result;
 #ifdef _WIN32
-  std::string commandLine = Quote(program);
-  for (const auto& arg : args) (commandLine += ' ') += Quote(arg);
-  const win32::FileHandle out(OpenForChild(outPath)), err(OpenForChild(errPath));
+ProgramResult RunCommandLine(const std::string& program, const std::string& arguments, const std::string& scratchDir,
+                             const std::string& workingDir, std::chrono::milliseconds timeout) {
+  ProgramResult result;
+  const std::string commandLine = Quote(program) + (arguments.empty() ? "" : " " + arguments);
+  const win32::FileHandle out(OpenForChild(OutPath(scratchDir))), err(OpenForChild(ErrPath(scratchDir)));
   std::string notStarted;
   try {
-    ChildProcess child = ChildProcess::Start(commandLine, {}, out.Get(), err.Get());
+    ChildProcess child = ChildProcess::Start(commandLine, workingDir, out.Get(), err.Get());
     if (const auto code = child.WaitForExit(static_cast<int>(timeout.count()))) {
       result.exitCode = static_cast<int>(*code);
     } else {
@@ -72,7 +88,21 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
   } catch (const std::runtime_error& e) {
     notStarted = std::string("[the test ") + e.what() + "]\n";
   }
+  Collect(result, program, scratchDir, timeout);
+  result.err += notStarted;
+  return result;
+}
+#endif
+
+ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& args,
+                         const std::string& scratchDir, std::chrono::milliseconds timeout) {
+#ifdef _WIN32
+  std::string arguments;
+  for (const auto& arg : args) (arguments += arguments.empty() ? "" : " ") += Quote(arg);
+  return RunCommandLine(program, arguments, scratchDir, {}, timeout);
 #else
+  const std::string outPath = OutPath(scratchDir), errPath = ErrPath(scratchDir);
+  ProgramResult result;
   const pid_t child = fork();
   if (child == 0) {
     const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -99,21 +129,13 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
       result.exitCode = WEXITSTATUS(status);
     }
   }
-#endif
   result.out = ReadFileBytes(outPath);
   result.err = ReadFileBytes(errPath);
-#ifdef _WIN32
-  result.err += notStarted;
-#endif
   if (result.timedOut)
     result.err +=
         "[the test killed " + program + ": it had not finished after " + std::to_string(timeout.count()) + " ms]\n";
-#ifdef _WIN32
-  // The console streams of a Windows program are text streams: CR LF for each line break.
-  for (std::string* text : {&result.out, &result.err})
-    for (std::size_t at; (at = text->find("\r\n")) != std::string::npos;) text->erase(at, 1);
-#endif
   return result;
+#endif
 }
 
 }  // namespace halvex::test

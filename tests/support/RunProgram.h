@@ -1,5 +1,5 @@
 // Runs a program as a child process with its output captured, for tests that drive a command-line
-// program as a user would: natively by fork and exec, on Windows (and under Wine) by CreateProcessA.
+// program as a user would: natively by fork and exec, on Windows (and under Wine) by CreateProcessW.
 // A child that overstays is killed and reported, never left behind or waited for without end.
 #pragma once
 #include <chrono>
@@ -22,5 +22,13 @@ inline constexpr std::chrono::milliseconds kChildTimeout{300000};
 // running after `timeout` is killed.
 ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& args,
                          const std::string& scratchDir, std::chrono::milliseconds timeout = kChildTimeout);
+
+#ifdef _WIN32
+// `arguments` exactly as typed after the program's name, quotes and all (UTF-8), run in
+// `workingDir` when given: a Windows program splits its command line itself, and a wildcard in
+// quotes means something else than one without.
+ProgramResult RunCommandLine(const std::string& program, const std::string& arguments, const std::string& scratchDir,
+                             const std::string& workingDir = {}, std::chrono::milliseconds timeout = kChildTimeout);
+#endif
 
 }  // namespace halvex::test

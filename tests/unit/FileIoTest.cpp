@@ -23,51 +23,19 @@
 #include "FileBytes.h"
 #include "FileIo.h"
 #include "FolderListing.h"
+#include "FolderTree.h"
 
 using namespace halvex;
+using halvex::test::Literal;
+using halvex::test::MakeFolder;
+using halvex::test::RemoveTree;
 namespace fs = std::filesystem;
 
 namespace {
 
-// `path` as the system takes it without the MAX_PATH limit, for the test's own calls: on Windows a
-// `\\?\` name (the C++ library's calls have the limit), elsewhere the path itself.
-std::string Literal(const std::string& path) {
-#ifdef _WIN32
-  return "\\\\?\\" + path;
-#else
-  return path;
-#endif
-}
-
-bool MakeFolder(const std::string& path) {
-#ifdef _WIN32
-  return CreateDirectoryW(win32::Utf8ToWide(Literal(path)).c_str(), nullptr) != 0;
-#else
-  return mkdir(path.c_str(), 0700) == 0;
-#endif
-}
-
 std::string Utf8(const fs::path& path) {
   const std::u8string text = path.u8string();
   return std::string(text.begin(), text.end());
-}
-
-// Removes a folder and all it holds; on Windows also a tree deeper than MAX_PATH, which
-// std::filesystem cannot reach.
-void RemoveTree(const std::string& path) {
-#ifdef _WIN32
-  for (const test::FolderEntry& entry : test::ListFolder(Literal(path))) {
-    const std::string inner = path + "\\" + entry.name;
-    if (entry.isFolder)
-      RemoveTree(inner);
-    else
-      DeleteFileW(win32::Utf8ToWide(Literal(inner)).c_str());
-  }
-  RemoveDirectoryW(win32::Utf8ToWide(Literal(path)).c_str());
-#else
-  std::error_code ignored;
-  fs::remove_all(path, ignored);
-#endif
 }
 
 class FileIoTest : public ::testing::Test {

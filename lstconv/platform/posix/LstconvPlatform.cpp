@@ -1,10 +1,14 @@
-// lstconv's platform seam on POSIX: "/" paths, file names in their own letter case, and signals
-// that remove the temporary files before the run ends.
+// lstconv's platform seam on POSIX: argv as the shell expanded it, "/" paths, file names in their
+// own letter case, bytes written as they are, and signals that remove the temporary files before
+// the run ends.
 #include "LstconvPlatform.h"
 
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
 
 #include "FileIo.h"
 
@@ -20,6 +24,42 @@ extern "C" void OnInterrupt(int signal, siginfo_t* info, void*) {
 }
 
 }  // namespace
+
+std::vector<CommandArgument> ProgramArguments(int argc, char** argv) {
+  std::vector<CommandArgument> arguments;
+  for (int i = 1; i < argc; ++i) arguments.push_back({argv[i]});
+  return arguments;
+}
+
+std::vector<std::string> FilesMatching(const std::string& pattern) { return {pattern}; }
+
+PathKind KindOfPath(const std::string& path) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  const fs::file_status status = fs::status(path, error);
+  if (fs::is_directory(status)) return PathKind::kFolder;
+  if (fs::is_character_file(status) || fs::is_fifo(status)) return PathKind::kStream;
+  return fs::exists(status) ? PathKind::kFile : PathKind::kMissing;
+}
+
+std::string ResolvedPath(const std::string& path) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  fs::path resolved = fs::absolute(path, error);
+  for (int hops = 0; hops < 40 && fs::is_symlink(fs::symlink_status(resolved, error)); ++hops) {
+    const fs::path target = fs::read_symlink(resolved, error);
+    if (error) break;
+    resolved = target.is_absolute() ? target : resolved.parent_path() / target;
+  }
+  return fs::weakly_canonical(resolved, error).string();
+}
+
+bool WriteText(StandardStream stream, std::string_view text) {
+  std::FILE* const file = stream == StandardStream::kOutput ? stdout : stderr;
+  return std::fwrite(text.data(), 1, text.size(), file) == text.size();
+}
+
+std::string ListTextShown(std::string_view text) { return std::string(text); }
 
 std::string_view PathSeparators() { return "/"; }
 

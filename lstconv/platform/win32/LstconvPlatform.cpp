@@ -1,16 +1,147 @@
-// lstconv's platform seam on Windows: "\", "/" and drive paths, file names that ignore letter case,
-// and nothing to do for an interruption.
+// lstconv's platform seam on Windows: the wide command line and the wildcards that cmd leaves to
+// the program, "\", "/" and drive paths taken as full `\\?\` names, file names that ignore letter
+// case, messages through the console's wide output or as UTF-8, and nothing to do for an
+// interruption.
 #include "LstconvPlatform.h"
 
 #include <windows.h>
 
-#include "AsciiCase.h"
+#include <algorithm>
+#include <cstdio>
+#include <utility>
+
+#include "platform/win32/SystemPath.h"
+#include "win32/ScopedHandle.h"
+#include "win32/WideText.h"
 
 namespace halvex {
+namespace {
+
+// Upper case as the file system compares names: for every letter, not only ASCII ones.
+std::wstring Upper(std::wstring text) {
+  if (!text.empty()) CharUpperBuffW(text.data(), static_cast<DWORD>(text.size()));
+  return text;
+}
+
+// The length of the character at `at`: 2 for a surrogate pair, so that "?" takes it whole.
+std::size_t CharacterLength(std::wstring_view text, std::size_t at) {
+  return IS_HIGH_SURROGATE(text[at]) && at + 1 < text.size() && IS_LOW_SURROGATE(text[at + 1]) ? 2 : 1;
+}
+
+// `name` against `pattern`, both in upper case: "*" any characters, "?" one. On a mismatch the
+// last "*" takes one character more, which finds a match if there is one.
+bool MatchesWildcard(std::wstring_view pattern, std::wstring_view name) {
+  std::size_t p = 0, n = 0;
+  std::size_t star = std::wstring_view::npos, resume = 0;
+  while (n < name.size()) {
+    if (p < pattern.size() && pattern[p] == L'*') {
+      star = p++;
+      resume = n;
+    } else if (p < pattern.size() && pattern[p] == L'?') {
+      ++p;
+      n += CharacterLength(name, n);
+    } else if (p < pattern.size() && pattern[p] == name[n]) {
+      ++p;
+      ++n;
+    } else if (star != std::wstring_view::npos) {
+      p = star + 1;
+      resume += CharacterLength(name, resume);
+      n = resume;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == L'*') ++p;
+  return p == pattern.size();
+}
+
+bool MatchesFileName(std::wstring_view pattern, std::wstring_view name) {
+  if (MatchesWildcard(pattern, name)) return true;
+  // To Windows users "*.*" means every file, with a dot in its name or none.
+  return pattern.ends_with(L".*") && name.find(L'.') == std::wstring_view::npos &&
+         MatchesWildcard(pattern.substr(0, pattern.size() - 2), name);
+}
+
+// Writes `text` whole to the console `console` in pieces that keep each surrogate pair together.
+bool WriteConsoleText(HANDLE console, std::wstring_view text) {
+  constexpr std::size_t kPiece = 8192;
+  while (!text.empty()) {
+    std::size_t n = std::min(text.size(), kPiece);
+    if (n < text.size() && IS_HIGH_SURROGATE(text[n - 1])) --n;
+    DWORD written = 0;
+    if (!WriteConsoleW(console, text.data(), static_cast<DWORD>(n), &written, nullptr) || written == 0) return false;
+    text.remove_prefix(written);
+  }
+  return true;
+}
+
+}  // namespace
+
+std::vector<CommandArgument> ProgramArguments(int, char**) {
+  return SplitCommandLine(win32::WideToUtf8(GetCommandLineW()));
+}
+
+std::vector<std::string> FilesMatching(const std::string& pattern) {
+  const std::size_t cut = pattern.find_last_of(PathSeparators());
+  const std::string folder = cut == std::string::npos ? std::string() : pattern.substr(0, cut + 1);
+  const std::wstring name = Upper(win32::Utf8ToWide(pattern.substr(folder.size())));
+  // The folder's full `\\?\` name, so that a folder deeper than MAX_PATH is read too.
+  std::wstring search = ToSystemPath(folder.empty() ? "." : folder).wide;
+  if (!search.ends_with(L'\\')) search += L'\\';
+  search += L'*';
+  // Every name is matched here, against the long names alone: FindFirstFileW given the pattern
+  // also matches the short 8.3 names, so that "*.lst" would take "a.lsta" (short name A~1.LST).
+  std::vector<std::pair<std::wstring, std::string>> found;  // upper-case name, name as shown
+  WIN32_FIND_DATAW entry;
+  const win32::ScopedHandle<HANDLE, &FindClose, &win32::NoFile> finder(
+      FindFirstFileExW(search.c_str(), FindExInfoBasic, &entry, FindExSearchNameMatch, nullptr, 0));
+  if (!finder) return {};
+  do {
+    if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
+    std::wstring upper = Upper(entry.cFileName);
+    if (MatchesFileName(name, upper)) found.emplace_back(std::move(upper), folder + win32::WideToUtf8(entry.cFileName));
+  } while (FindNextFileW(finder.Get(), &entry));
+  std::sort(found.begin(), found.end());
+  std::vector<std::string> files;
+  for (auto& [key, file] : found) files.push_back(std::move(file));
+  return files;
+}
+
+PathKind KindOfPath(const std::string& path) {
+  const SystemPath full = ToSystemPath(path);
+  // GetFullPathNameW gives a device (NUL, CON, COM1, a pipe) as "\\.\NAME".
+  if (full.wide.starts_with(L"\\\\.\\")) return PathKind::kStream;
+  const DWORD attributes = GetFileAttributesW(full.wide.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return PathKind::kMissing;
+  return attributes & FILE_ATTRIBUTE_DIRECTORY ? PathKind::kFolder : PathKind::kFile;
+}
+
+std::string ResolvedPath(const std::string& path) { return ToSystemPath(path).shown; }
+
+bool WriteText(StandardStream stream, std::string_view text) {
+  std::FILE* const file = stream == StandardStream::kOutput ? stdout : stderr;
+  const HANDLE handle = GetStdHandle(stream == StandardStream::kOutput ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
+  DWORD mode = 0;
+  if (handle != INVALID_HANDLE_VALUE && handle != nullptr && GetConsoleMode(handle, &mode)) {
+    std::fflush(file);  // what the C stream holds comes first
+    std::wstring wide;
+    for (const wchar_t c : win32::Utf8ToWide(text)) {
+      if (c == L'\n') wide += L'\r';
+      wide += c;
+    }
+    if (WriteConsoleText(handle, wide)) return true;
+    // A console that refuses wide output still takes bytes: the message arrives, if garbled, and
+    // a failure of that write is one the end of the run sees on the C stream.
+  }
+  return std::fwrite(text.data(), 1, text.size(), file) == text.size();
+}
+
+std::string ListTextShown(std::string_view text) { return win32::AnsiToUtf8(text); }
 
 std::string_view PathSeparators() { return "\\/:"; }
 
-std::string SameFileKey(std::string path) { return AsciiUpper(path); }
+// Windows file names ignore letter case, also outside ASCII ("Łódź" is "ŁÓDŹ").
+std::string SameFileKey(std::string path) { return win32::WideToUtf8(Upper(win32::Utf8ToWide(path))); }
 
 std::optional<FileIdentity> StandardStreamFile(bool error) {
   const HANDLE stream = GetStdHandle(error ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE);
