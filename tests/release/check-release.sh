@@ -6,7 +6,7 @@
 # refused; and the programs, unsigned and signed, run from the unpacked archives. They run under the
 # 32-bit runner (cmake/wine32-run) when it works here, else the win64 archives run under 64-bit Wine,
 # and the output says so.
-#   Usage: tests/release/check-release.sh            (about 6 minutes on 2 cores)
+#   Usage: tests/release/check-release.sh            (about 5 minutes on 2 cores)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 src=$(cd "$here/../.." && pwd)
@@ -17,8 +17,19 @@ fail() {
 }
 
 # --- Inside the Wine session (scripts/wine-session): run the unpacked programs. ---------------------
+# RUNNER VERSION then pairs of DIR WORK: each unpacked archive's programs, one after the other.
 if [ "${1:-}" = --run-inside ]; then
+  runner=$2 expected=$3
+  shift 3
+  while [ $# -ge 2 ]; do
+    "$0" --run-one "$runner" "$1" "$expected" "$2" || exit 1
+    shift 2
+  done
+  exit 0
+fi
+if [ "${1:-}" = --run-one ]; then
   runner=$2 dir=$3 expected=$4 work=$5
+  echo "check-release: running the programs in $dir"
   "$runner" "$dir/lstconv.exe" --version >"$work/version.out" 2>"$work/version.err" ||
     fail "lstconv.exe --version exited $? ($(cat "$work/version.err"))"
   seen=$(tr -d '\r' <"$work/version.out")
@@ -303,13 +314,11 @@ else
   session_build=$src/build/win64
   mkdir -p "$session_build"
 fi
-# One Wine session with its own display for both programs.
-DISPLAY= "$src/scripts/wine-session" "$session_build" "$here/check-release.sh" --run-inside "$runner" "$run_dir" "$version" "$work" ||
-  fail "the programs from the archive did not run as expected"
-echo "check-release: running the signed programs from the signed archive"
+# One Wine session with its own display for the programs of both archives, unsigned and signed.
 run_start=$SECONDS
 mkdir -p "$work/signed-run"
-DISPLAY= "$src/scripts/wine-session" "$session_build" "$here/check-release.sh" --run-inside "$runner" "$signed_run_dir" "$version" "$work/signed-run" ||
-  fail "the signed programs from the archive did not run as expected"
-echo "check-release: the signed programs ran ($((SECONDS - run_start)) s)"
+DISPLAY= "$src/scripts/wine-session" "$session_build" "$here/check-release.sh" --run-inside "$runner" "$version" \
+  "$run_dir" "$work" "$signed_run_dir" "$work/signed-run" ||
+  fail "the programs from the archives did not run as expected"
+echo "check-release: the unsigned and the signed programs ran ($((SECONDS - run_start)) s)"
 echo "check-release: passed ($((SECONDS - start)) s)"
