@@ -25,28 +25,39 @@ std::string Converted(const std::string& source, const std::string& destination,
   return source + ": converted from 4.x into " + destination + " (" + std::to_string(lines) + " lines)\n";
 }
 
+// One list converted in several ways, each checked by what lstconv said and what it wrote.
+struct Conversion {
+  const char* what;
+  std::vector<std::string> args;
+  std::string destination;
+};
+
+class LstconvNames : public Lstconv {
+ protected:
+  void ExpectEachConverts(const std::string& source, const std::vector<Conversion>& conversions) {
+    for (const Conversion& c : conversions) {
+      SCOPED_TRACE(c.what);
+      const auto r = Run(c.args);
+      ASSERT_EQ(r.exitCode, 0) << r.err;
+      EXPECT_EQ(r.out, Converted(source, c.destination));
+      EXPECT_EQ(ConvertedLines(c.destination).size(), 5u);
+    }
+  }
+};
+
 }  // namespace
 
-TEST_F(Lstconv, NamesOutsideTheAnsiCodePageConvertAndShowWhole) {
+TEST_F(LstconvNames, NamesOutsideTheAnsiCodePageConvertAndShowWhole) {
   const std::string source = Path(kName + ".lst"), outDir = Path("outd-" + kName);
   Write(kName + ".lst", ReadWholeFile(Fixture("sample-v4.lst")));
   std::filesystem::create_directories(Utf8Path(outDir));
-  const struct {
-    const char* what;
-    std::vector<std::string> args;
-    std::string destination;
-  } cases[] = {
-      {"into such a name", {source, Path("\u76ee\u7684-" + kName + ".lst")}, Path("\u76ee\u7684-" + kName + ".lst")},
-      {"with --out-dir", {"--out-dir", outDir, source}, outDir + "\\" + kName + ".lst"},
-      {"in place", {source, source}, source},  // last: it converts the source itself
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    const auto r = Run(c.args);
-    ASSERT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(r.out, Converted(source, c.destination));
-    EXPECT_EQ(ConvertedLines(c.destination).size(), 5u);
-  }
+  ExpectEachConverts(source, {
+                                 {"into such a name",
+                                  {source, Path("\u76ee\u7684-" + kName + ".lst")},
+                                  Path("\u76ee\u7684-" + kName + ".lst")},
+                                 {"with --out-dir", {"--out-dir", outDir, source}, outDir + "\\" + kName + ".lst"},
+                                 {"in place", {source, source}, source},  // last: it converts the source itself
+                             });
 
   const std::string missing = Path("brak-" + kName + ".lst");
   const auto r = Run({missing, Path("out.lst")});
@@ -62,7 +73,7 @@ TEST_F(Lstconv, NamesOutsideTheAnsiCodePageConvertAndShowWhole) {
   EXPECT_EQ(report.err, "source,line,event,field,text\n" + Path("t\u00e4glich.lst") + ",1,default,4,T\u00e4glich\n");
 }
 
-TEST_F(Lstconv, WildcardsAreExpandedUnlessQuotedAndAPatternMatchingNothingFails) {
+TEST_F(LstconvNames, WildcardsAreExpandedUnlessQuotedAndAPatternMatchingNothingFails) {
   const std::string list = ReadWholeFile(Fixture("sample-v4.lst"));
   std::filesystem::create_directories(Utf8Path(Path("k/sub")));
   std::filesystem::create_directories(Utf8Path(Path("k/folder.lst")));
@@ -112,7 +123,7 @@ TEST_F(Lstconv, WildcardsAreExpandedUnlessQuotedAndAPatternMatchingNothingFails)
   }
 }
 
-TEST_F(Lstconv, PathsOverMaxPathConvertInPlaceAndIntoAFolder) {
+TEST_F(LstconvNames, PathsOverMaxPathConvertInPlaceAndIntoAFolder) {
   const std::string root = Backslashed(Path("deep"));
   // Removed however the test ends: std::filesystem, which the fixture uses, cannot reach it.
   struct Remover {
@@ -129,19 +140,8 @@ TEST_F(Lstconv, PathsOverMaxPathConvertInPlaceAndIntoAFolder) {
   const std::string source = deep + "\\list.lst", outDir = deep + "\\out";
   ASSERT_TRUE(MakeFolder(outDir));
   WriteFileAtomically(source, ReadWholeFile(Fixture("sample-v4.lst")));
-  const struct {
-    const char* what;
-    std::vector<std::string> args;
-    std::string destination;
-  } cases[] = {
-      {"with --out-dir", {"--out-dir", outDir, source}, outDir + "\\list.lst"},
-      {"in place", {source, source}, source},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    const auto r = Run(c.args);
-    ASSERT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(r.out, Converted(source, c.destination));
-    EXPECT_EQ(ConvertedLines(c.destination).size(), 5u);
-  }
+  ExpectEachConverts(source, {
+                                 {"with --out-dir", {"--out-dir", outDir, source}, outDir + "\\list.lst"},
+                                 {"in place", {source, source}, source},
+                             });
 }
