@@ -12,7 +12,8 @@ namespace halvex {
 // elsewhere. Seeds the scrambler's generator.
 std::uint64_t ClockSeed();
 
-// Full path of the running program's executable.
+// Full path of the running program's executable; UTF-8 on Windows, read wide, so a folder name
+// outside the ANSI code page comes whole.
 std::string ModuleFileName();
 
 // Sixteen bytes of a new GUID in its stored layout (Data1, Data2, Data3 little-endian, then

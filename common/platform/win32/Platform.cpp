@@ -7,6 +7,8 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "win32/WideText.h"
+
 namespace halvex {
 
 std::uint64_t ClockSeed() {
@@ -16,12 +18,13 @@ std::uint64_t ClockSeed() {
 }
 
 std::string ModuleFileName() {
-  std::string path(MAX_PATH, '\0');
+  std::wstring path(MAX_PATH, L'\0');
   for (;;) {
-    const DWORD n = GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    // A name that fills the buffer may have been cut: read it again into twice the room.
+    const DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
     if (n < path.size()) {
       path.resize(n);
-      return path;
+      return win32::WideToUtf8(path);
     }
     path.resize(path.size() * 2);
   }
