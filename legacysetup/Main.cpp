@@ -3,7 +3,7 @@
 
 #include "SetupProgram.h"
 
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int) {
   halvex::TMainForm form(halvex::RealWindowCalls());
   return halvex::RunSetupProgram(instance, form);
 }

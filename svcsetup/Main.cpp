@@ -4,7 +4,7 @@
 #include "ServiceForm.h"
 #include "SetupProgram.h"
 
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int) {
   halvex::TServiceForm form(halvex::RealWindowCalls(), halvex::RealServiceCalls());
   return halvex::RunSetupProgram(instance, form);
 }

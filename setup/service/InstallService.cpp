@@ -4,26 +4,28 @@
 #include "ServiceRegistration.h"
 #include "Services.h"
 #include "win32/SystemErrorText.h"
+#include "win32/WideText.h"
 
 namespace halvex {
 
 void TServiceForm::InstallService() {
   const ServiceCalls& calls = service_;
-  const std::string startName = ServiceStartName(Account);
+  const std::wstring startName = win32::Utf8ToWide(ServiceStartName(Account));
+  const std::wstring password = win32::Utf8ToWide(Password);
   ShowStage("Installing service", 3000);
-  const std::string path = "\"" + ProgDir + kEngineFile + "\"";
+  const std::wstring path = win32::Utf8ToWide("\"" + ProgDir + kEngineFile + "\"");
   {
     // Not checked on purpose: without a manager the registration fails with the invalid-handle
     // error, and that is the text the user gets to see.
-    ScHandle manager(calls, calls.OpenSCManagerA("", "ServicesActive", SC_MANAGER_CREATE_SERVICE));
+    ScHandle manager(calls, calls.OpenSCManagerW(L"", L"ServicesActive", SC_MANAGER_CREATE_SERVICE));
     const bool named = !Account.empty();  // no account: the system's own (LocalSystem)
-    SC_HANDLE created =
-        calls.CreateServiceA(manager.Get(), kServiceName, kServiceDisplayName, SERVICE_ALL_ACCESS,
-                             SERVICE_WIN32_OWN_PROCESS, SERVICE_AUTO_START, SERVICE_ERROR_NORMAL, path.c_str(), nullptr,
-                             nullptr, nullptr, named ? startName.c_str() : nullptr, named ? Password.c_str() : nullptr);
+    SC_HANDLE created = calls.CreateServiceW(
+        manager.Get(), win32::Utf8ToWide(kServiceName).c_str(), win32::Utf8ToWide(kServiceDisplayName).c_str(),
+        SERVICE_ALL_ACCESS, SERVICE_WIN32_OWN_PROCESS, SERVICE_AUTO_START, SERVICE_ERROR_NORMAL, path.c_str(), nullptr,
+        nullptr, nullptr, named ? startName.c_str() : nullptr, named ? password.c_str() : nullptr);
     if (!created) {
       const DWORD code = calls.GetLastError();
-      ShowStage("CreateService FAILED: " + win32::SystemErrorText(code, calls.FormatMessageA) + ". Reinstall.", 3000);
+      ShowStage("CreateService FAILED: " + win32::SystemErrorText(code, calls.FormatMessageW) + ". Reinstall.", 3000);
       ShowStage("Service installation FAILED", 3000);
     } else {
       ScHandle service(calls, created);

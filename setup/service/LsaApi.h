@@ -1,4 +1,4 @@
-// TLsaUnicodeStr: a single-byte text held in the counted UTF-16 form that the security-authority calls take.
+// TLsaUnicodeStr: a UTF-8 text held in the counted UTF-16 form that the security-authority calls take.
 #pragma once
 #include <windows.h>
 // windows.h first: ntsecapi.h relies on its types.
@@ -11,8 +11,8 @@ namespace halvex {
 
 class TLsaUnicodeStr {
  public:
-  // Converts through the ANSI code page; throws std::length_error for more than 32766 UTF-16
-  // characters, which the 16-bit byte counts cannot describe.
+  // Converts from UTF-8; throws std::length_error for more than 32766 UTF-16 units, which the
+  // 16-bit byte counts cannot describe.
   explicit TLsaUnicodeStr(std::string_view text);
   TLsaUnicodeStr(const TLsaUnicodeStr&) = delete;
   TLsaUnicodeStr& operator=(const TLsaUnicodeStr&) = delete;

@@ -10,7 +10,7 @@ struct ServiceCalls;
 
 // A failed system call that ends the running operation; the window shows its message, "System
 // Error.  Code: N." and the system's text (win32::SystemErrorText, through the table's
-// FormatMessageA) on the next line.
+// FormatMessageW) on the next line.
 class OsError : public std::runtime_error {
  public:
   OsError(const ServiceCalls& calls, DWORD code);

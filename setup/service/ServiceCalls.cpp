@@ -5,21 +5,21 @@ namespace halvex {
 
 const ServiceCalls& RealServiceCalls() {
   static const ServiceCalls calls{
-      .OpenSCManagerA = ::OpenSCManagerA,
-      .CreateServiceA = ::CreateServiceA,
-      .OpenServiceA = ::OpenServiceA,
-      .StartServiceA = ::StartServiceA,
+      .OpenSCManagerW = ::OpenSCManagerW,
+      .CreateServiceW = ::CreateServiceW,
+      .OpenServiceW = ::OpenServiceW,
+      .StartServiceW = ::StartServiceW,
       .ControlService = ::ControlService,
       .CloseServiceHandle = ::CloseServiceHandle,
       .GetLastError = ::GetLastError,
-      .FormatMessageA = ::FormatMessageA,
-      .LookupAccountNameA = ::LookupAccountNameA,
+      .FormatMessageW = ::FormatMessageW,
+      .LookupAccountNameW = ::LookupAccountNameW,
       .LsaOpenPolicy = ::LsaOpenPolicy,
       .LsaAddAccountRights = ::LsaAddAccountRights,
       .LsaClose = ::LsaClose,
       .LocalAlloc = ::LocalAlloc,
       .LocalFree = ::LocalFree,
-      .ShellExecuteA = ::ShellExecuteA,
+      .ShellExecuteW = ::ShellExecuteW,
   };
   return calls;
 }

@@ -12,21 +12,21 @@ namespace halvex {
 // Every entry defaults to the real function; tests put recording fakes in place. Only svcsetup
 // links the real table, so legacysetup carries no service or security-authority imports.
 struct ServiceCalls {
-  decltype(&::OpenSCManagerA) OpenSCManagerA;
-  decltype(&::CreateServiceA) CreateServiceA;
-  decltype(&::OpenServiceA) OpenServiceA;
-  decltype(&::StartServiceA) StartServiceA;
+  decltype(&::OpenSCManagerW) OpenSCManagerW;
+  decltype(&::CreateServiceW) CreateServiceW;
+  decltype(&::OpenServiceW) OpenServiceW;
+  decltype(&::StartServiceW) StartServiceW;
   decltype(&::ControlService) ControlService;
   decltype(&::CloseServiceHandle) CloseServiceHandle;
   decltype(&::GetLastError) GetLastError;
-  decltype(&::FormatMessageA) FormatMessageA;
-  decltype(&::LookupAccountNameA) LookupAccountNameA;
+  decltype(&::FormatMessageW) FormatMessageW;
+  decltype(&::LookupAccountNameW) LookupAccountNameW;
   decltype(&::LsaOpenPolicy) LsaOpenPolicy;
   decltype(&::LsaAddAccountRights) LsaAddAccountRights;
   decltype(&::LsaClose) LsaClose;
   decltype(&::LocalAlloc) LocalAlloc;  // the account's SID block
   decltype(&::LocalFree) LocalFree;
-  decltype(&::ShellExecuteA) ShellExecuteA;
+  decltype(&::ShellExecuteW) ShellExecuteW;
 };
 
 // The table of the real functions.

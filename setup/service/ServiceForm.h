@@ -14,8 +14,8 @@ class TServiceForm : public TMainForm {
   TServiceForm(const WindowCalls& windowCalls, const ServiceCalls& serviceCalls)
       : TMainForm(windowCalls), service_(serviceCalls) {}
 
-  std::string Account;   // "/ISRV": the service account as typed
-  std::string Password;  // "/ISRV": the account's password; never shown or stored by us
+  std::string Account;   // "/ISRV": the service account as typed, UTF-8
+  std::string Password;  // "/ISRV": the account's password, UTF-8; never shown or stored by us
 
   void InstallService();
   void GrantAccountRight(std::string_view systemName, std::string_view accountName, std::string_view rightName);

@@ -2,6 +2,7 @@
 #include "Services.h"
 
 #include "ServiceCalls.h"
+#include "win32/WideText.h"
 
 namespace halvex {
 namespace {
@@ -10,9 +11,10 @@ namespace {
 // opened. The service handle is released before the manager's.
 template <typename Request>
 bool WithService(const ServiceCalls& calls, const std::string& serviceName, Request request) {
-  ScHandle manager(calls, calls.OpenSCManagerA(nullptr, nullptr, SC_MANAGER_CONNECT));
+  ScHandle manager(calls, calls.OpenSCManagerW(nullptr, nullptr, SC_MANAGER_CONNECT));
   if (!manager) return false;
-  ScHandle service(calls, calls.OpenServiceA(manager.Get(), serviceName.c_str(), SERVICE_ALL_ACCESS));
+  ScHandle service(calls,
+                   calls.OpenServiceW(manager.Get(), win32::Utf8ToWide(serviceName).c_str(), SERVICE_ALL_ACCESS));
   if (!service) return false;
   return request(service.Get());
 }
@@ -21,7 +23,7 @@ bool WithService(const ServiceCalls& calls, const std::string& serviceName, Requ
 
 bool StartServiceByName(const ServiceCalls& calls, const std::string& serviceName) {
   return WithService(calls, serviceName,
-                     [&](SC_HANDLE service) { return calls.StartServiceA(service, 0, nullptr) != FALSE; });
+                     [&](SC_HANDLE service) { return calls.StartServiceW(service, 0, nullptr) != FALSE; });
 }
 
 bool StopServiceByName(const ServiceCalls& calls, const std::string& serviceName) {

@@ -3,6 +3,7 @@
 #include "ServiceForm.h"
 #include "ServiceRegistration.h"
 #include "Services.h"
+#include "win32/WideText.h"
 
 namespace halvex {
 
@@ -12,8 +13,8 @@ void TServiceForm::UninstallService() {
   ShowStage(StopServiceByName(calls, kServiceName) ? "Service stopped" : "Couldn't stop service", 5000);
   ShowStage("Uninstalling service", 3000);
   // The engine removes its registration itself, even when the stop was refused; nothing waits for it.
-  const std::string engine = ProgDir + kEngineFile;
-  calls.ShellExecuteA(nullptr, "open", engine.c_str(), "/uninstall /silent", nullptr, SW_SHOWNORMAL);
+  const std::wstring engine = win32::Utf8ToWide(ProgDir + kEngineFile);
+  calls.ShellExecuteW(nullptr, L"open", engine.c_str(), L"/uninstall /silent", nullptr, SW_SHOWNORMAL);
   Pause(5000);
   Close();
 }

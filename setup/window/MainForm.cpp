@@ -5,6 +5,7 @@
 
 #include "LegacySetupDispatch.h"
 #include "ProgramDir.h"
+#include "win32/WideText.h"
 
 namespace halvex {
 
@@ -18,7 +19,7 @@ void TMainForm::FormShow() {
 void TMainForm::TimerTimer() {
   calls_.KillTimer(Handle, Timer);
   try {
-    Dispatch(calls_.GetCommandLineA());
+    Dispatch(win32::WideToUtf8(calls_.GetCommandLineW()));
   } catch (const std::exception& error) {
     AppException(error.what());
   } catch (...) {
@@ -33,7 +34,7 @@ void TMainForm::AppException(std::string_view message) { ShowStage(message, 1000
 void TMainForm::Close() { calls_.DestroyWindow(Handle); }
 
 void TMainForm::SetStageText(std::string_view text) {
-  calls_.SetWindowTextA(Panel, std::string(text).c_str());
+  calls_.SetWindowTextW(Panel, win32::Utf8ToWide(text).c_str());
   calls_.ProcessMessages();
 }
 

@@ -6,12 +6,13 @@
 #include "StatusPanel.h"
 #include "win32/GdiScopes.h"
 #include "win32/NewWindow.h"
+#include "win32/WideText.h"
 #include "win32/WindowProcedure.h"
 
 namespace halvex {
 namespace {
 
-constexpr char kFormClass[] = "TMainForm";
+constexpr wchar_t kFormClass[] = L"TMainForm";
 constexpr int kClientWidth = 273;
 constexpr int kClientHeight = 55;
 
@@ -33,7 +34,7 @@ class FormWindow {
         return 0;
       case WM_DESTROY: PostQuitMessage(0); return 0;
     }
-    return DefWindowProcA(form_.Handle, message, wParam, lParam);
+    return DefWindowProcW(form_.Handle, message, wParam, lParam);
   }
 
  private:
@@ -49,20 +50,20 @@ int RunSetupProgram(HINSTANCE instance, TMainForm& form) {
                                              .buttonFace = true}) ||
       !RegisterStatusPanel(instance))
     return 0;
-  const win32::Font font(CreateFontA(-13, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+  const win32::Font font(CreateFontW(-13, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
                                      CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
-                                     "Times New Roman"));
+                                     L"Times New Roman"));
 
   FormWindow window(form);
   // Borderless, so the window rectangle is the client area.
   const win32::WindowPlace place = win32::CentredOnScreen({kClientWidth, kClientHeight});
-  if (!CreateWindowExA(0, kFormClass, kSetupTitle, WS_POPUP | WS_CLIPCHILDREN, place.left, place.top, place.width,
-                       place.height, nullptr, nullptr, instance, &window))
+  if (!CreateWindowExW(0, kFormClass, win32::Utf8ToWide(kSetupTitle).c_str(), WS_POPUP | WS_CLIPCHILDREN, place.left,
+                       place.top, place.width, place.height, nullptr, nullptr, instance, &window))
     return 0;
-  const std::string notice = std::string(kMakerNotice) + " Wait...";
-  form.Panel = CreateWindowExA(0, kStatusPanelClass, notice.c_str(), WS_CHILD | WS_VISIBLE, 0, 0, kClientWidth,
+  const std::wstring notice = win32::Utf8ToWide(std::string(kMakerNotice) + " Wait...");
+  form.Panel = CreateWindowExW(0, kStatusPanelClass, notice.c_str(), WS_CHILD | WS_VISIBLE, 0, 0, kClientWidth,
                                kClientHeight, form.Handle, nullptr, instance, nullptr);
-  SendMessageA(form.Panel, WM_SETFONT, reinterpret_cast<WPARAM>(font.Get()), FALSE);
+  SendMessageW(form.Panel, WM_SETFONT, reinterpret_cast<WPARAM>(font.Get()), FALSE);
   try {
     form.FormCreate();
   } catch (const std::exception& error) {
@@ -73,9 +74,9 @@ int RunSetupProgram(HINSTANCE instance, TMainForm& form) {
   form.FormShow();
 
   MSG msg;
-  while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+  while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
     TranslateMessage(&msg);
-    DispatchMessageA(&msg);
+    DispatchMessageW(&msg);
   }
   return 0;
 }

@@ -11,10 +11,10 @@
 namespace halvex {
 namespace {
 
-std::string FirstLine(HWND window) {
-  std::string text(static_cast<std::size_t>(GetWindowTextLengthA(window)) + 1, '\0');
-  text.resize(static_cast<std::size_t>(GetWindowTextA(window, text.data(), static_cast<int>(text.size()))));
-  return text.substr(0, text.find_first_of("\r\n"));
+std::wstring FirstLine(HWND window) {
+  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
+  text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+  return text.substr(0, text.find_first_of(L"\r\n"));
 }
 
 void Paint(HWND window) {
@@ -27,19 +27,19 @@ void Paint(HWND window) {
   DrawEdge(paint.Dc(), &area, BDR_SUNKENINNER, BF_RECT);
   InflateRect(&area, -1, -1);
 
-  const auto font = reinterpret_cast<HFONT>(GetWindowLongPtrA(window, 0));
+  const auto font = reinterpret_cast<HFONT>(GetWindowLongPtrW(window, 0));
   win32::SelectedObject selected(paint.Dc(), font ? static_cast<HGDIOBJ>(font) : GetStockObject(DEFAULT_GUI_FONT));
   SetBkMode(paint.Dc(), TRANSPARENT);
   SetTextColor(paint.Dc(), GetSysColor(COLOR_WINDOWTEXT));
   // One line high (the height of "W"), centred inside the bevels; DrawText clips to it, so a long
   // text loses both ends and a second line never shows.
   SIZE letter{};
-  GetTextExtentPoint32A(paint.Dc(), "W", 1, &letter);
+  GetTextExtentPoint32W(paint.Dc(), L"W", 1, &letter);
   RECT band = area;
   band.top = area.top + (area.bottom - area.top - letter.cy) / 2;
   band.bottom = band.top + letter.cy;
-  std::string line = FirstLine(window);
-  DrawTextA(paint.Dc(), line.data(), static_cast<int>(line.size()), &band,
+  std::wstring line = FirstLine(window);
+  DrawTextW(paint.Dc(), line.data(), static_cast<int>(line.size()), &band,
             DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_EXPANDTABS);
 }
 
@@ -48,18 +48,18 @@ LRESULT CALLBACK PanelProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     switch (message) {
       case WM_PAINT: Paint(window); return 0;
       case WM_SETTEXT: {
-        const LRESULT result = DefWindowProcA(window, message, wParam, lParam);
+        const LRESULT result = DefWindowProcW(window, message, wParam, lParam);
         InvalidateRect(window, nullptr, TRUE);
         return result;
       }
       case WM_SETFONT:
-        SetWindowLongPtrA(window, 0, static_cast<LONG_PTR>(wParam));
+        SetWindowLongPtrW(window, 0, static_cast<LONG_PTR>(wParam));
         if (LOWORD(lParam)) InvalidateRect(window, nullptr, TRUE);
         return 0;
-      case WM_GETFONT: return GetWindowLongPtrA(window, 0);
+      case WM_GETFONT: return GetWindowLongPtrW(window, 0);
       case WM_ERASEBKGND: return 1;  // WM_PAINT fills the whole panel
     }
-    return DefWindowProcA(window, message, wParam, lParam);
+    return DefWindowProcW(window, message, wParam, lParam);
   });
 }
 

@@ -4,7 +4,7 @@
 
 namespace halvex {
 
-inline constexpr char kStatusPanelClass[] = "THalvexPanel";
+inline constexpr wchar_t kStatusPanelClass[] = L"THalvexPanel";
 
 // Registers the panel's window class for `instance`; false if that failed.
 bool RegisterStatusPanel(HINSTANCE instance);

@@ -6,14 +6,14 @@ namespace {
 
 void ProcessPendingMessages() {
   MSG msg;
-  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
     if (msg.message == WM_QUIT) {
       // The window was closed under a running operation; the main loop must still see the quit.
       PostQuitMessage(static_cast<int>(msg.wParam));
       return;
     }
     TranslateMessage(&msg);
-    DispatchMessageA(&msg);
+    DispatchMessageW(&msg);
   }
 }
 
@@ -21,15 +21,15 @@ void ProcessPendingMessages() {
 
 const WindowCalls& RealWindowCalls() {
   static const WindowCalls calls{
-      .SetWindowTextA = ::SetWindowTextA,
+      .SetWindowTextW = ::SetWindowTextW,
       .ProcessMessages = ProcessPendingMessages,
       .Sleep = ::Sleep,
       .SetTimer = ::SetTimer,
       .KillTimer = ::KillTimer,
       .DestroyWindow = ::DestroyWindow,
-      .FindWindowA = ::FindWindowA,
-      .PostMessageA = ::PostMessageA,
-      .GetCommandLineA = ::GetCommandLineA,
+      .FindWindowW = ::FindWindowW,
+      .PostMessageW = ::PostMessageW,
+      .GetCommandLineW = ::GetCommandLineW,
   };
   return calls;
 }

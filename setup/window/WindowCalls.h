@@ -7,15 +7,15 @@ namespace halvex {
 // Every entry defaults to the real function; a test swaps in recording fakes to check the exact
 // sequence of stage texts, pauses and calls an operation makes.
 struct WindowCalls {
-  decltype(&::SetWindowTextA) SetWindowTextA;
+  decltype(&::SetWindowTextW) SetWindowTextW;
   void (*ProcessMessages)();  // dispatches whatever is pending, so a new stage text gets painted
   decltype(&::Sleep) Sleep;
   decltype(&::SetTimer) SetTimer;
   decltype(&::KillTimer) KillTimer;
   decltype(&::DestroyWindow) DestroyWindow;
-  decltype(&::FindWindowA) FindWindowA;
-  decltype(&::PostMessageA) PostMessageA;
-  decltype(&::GetCommandLineA) GetCommandLineA;
+  decltype(&::FindWindowW) FindWindowW;
+  decltype(&::PostMessageW) PostMessageW;
+  decltype(&::GetCommandLineW) GetCommandLineW;
 };
 
 // The table of the real functions.

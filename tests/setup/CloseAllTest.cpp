@@ -20,12 +20,12 @@ TEST_P(CloseAllTest, PostsCloseToEachWindowFoundAndPausesEitherWay) {
   if (r.engine) fake.windowClasses.insert(kEngine);
   form.CloseAll();
   std::vector<std::string> expected = {"Caption \"Finding and closing the UI\"", "ProcessMessages"};
-  expected.push_back("FindWindowA(\"TMainHxUI5Form\", null) -> " + std::string(r.ui ? kUi : "null"));
-  if (r.ui) expected.push_back("PostMessageA(window TMainHxUI5Form#1, WM_CLOSE, 0, 0)");
+  expected.push_back("FindWindowW(\"TMainHxUI5Form\", null) -> " + std::string(r.ui ? kUi : "null"));
+  if (r.ui) expected.push_back("PostMessageW(window TMainHxUI5Form#1, WM_CLOSE, 0, 0)");
   expected.insert(expected.end(), {"Sleep 8000", "Caption \"Finding and closing the engine\"", "ProcessMessages"});
-  expected.push_back("FindWindowA(\"Halvex Backup 5 Server Class Name\", null) -> " +
+  expected.push_back("FindWindowW(\"Halvex Backup 5 Server Class Name\", null) -> " +
                      std::string(r.engine ? kEngine : "null"));
-  if (r.engine) expected.push_back("PostMessageA(window Halvex Backup 5 Server Class Name#1, WM_CLOSE, 0, 0)");
+  if (r.engine) expected.push_back("PostMessageW(window Halvex Backup 5 Server Class Name#1, WM_CLOSE, 0, 0)");
   expected.insert(expected.end(), {"Sleep 8000", "Close window"});
   EXPECT_TRUE(SameTranscript(expected, fake.events));
 }

@@ -46,6 +46,8 @@ INSTANTIATE_TEST_SUITE_P(
                       DispatchCase{false, " /ISRV", kInstall},
                       DispatchCase{false, " /isrv bob \"pa ss\" extra", kInstall, "bob", "pa ss"},
                       DispatchCase{false, " /IsRv VM\\bob", kInstall, "VM\\bob"},
+                      // The command line is read wide: letters outside the ANSI code page stay whole.
+                      DispatchCase{false, " /ISRV Łukasz-日本 \"hasło 密码\"", kInstall, "Łukasz-日本", "hasło 密码"},
                       // An empty quoted account stays empty: the password must not become the account.
                       DispatchCase{false, " /ISRV \"\" s3cret", kInstall, "", "s3cret"},
                       DispatchCase{false, " \"\" /ISRV bob pw", kInstall, "bob", "pw"},

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <sstream>
 
+#include "win32/WideText.h"
+
 namespace halvex::testing {
 namespace {
 
@@ -15,7 +17,8 @@ FakeSystem& Fake() {
   return *current;
 }
 
-std::string Quoted(const char* text) { return text ? "\"" + std::string(text) + "\"" : "null"; }
+// Texts are shown as UTF-8, so an ASCII text reads as it always did.
+std::string Quoted(const wchar_t* text) { return text ? "\"" + win32::WideToUtf8(text) + "\"" : "null"; }
 
 std::string Hex(DWORD value) {
   char buffer[16];
@@ -25,8 +28,7 @@ std::string Hex(DWORD value) {
 
 std::string Lsa(const LSA_UNICODE_STRING* s) {
   if (!s) return "null";
-  std::string text;
-  for (USHORT i = 0; i < s->Length / 2; ++i) text += static_cast<char>(s->Buffer[i]);
+  const std::string text = win32::WideToUtf8(std::wstring_view(s->Buffer, s->Length / 2));
   const bool terminated = s->Buffer && s->Buffer[s->Length / 2] == 0;
   return "\"" + text + "\" " + std::to_string(s->Length) + "/" + std::to_string(s->MaximumLength) +
          (terminated ? "" : " unterminated");
@@ -35,7 +37,7 @@ std::string Lsa(const LSA_UNICODE_STRING* s) {
 void Record(std::string event) { Fake().events.push_back(std::move(event)); }
 
 // Window side.
-BOOL WINAPI SetWindowTextA_(HWND, LPCSTR text) {
+BOOL WINAPI SetWindowTextW_(HWND, LPCWSTR text) {
   Record("Caption " + Quoted(text));
   return TRUE;
 }
@@ -53,52 +55,57 @@ BOOL WINAPI DestroyWindow_(HWND) {
   Record("Close window");
   return TRUE;
 }
-HWND WINAPI FindWindowA_(LPCSTR cls, LPCSTR title) {
+HWND WINAPI FindWindowW_(LPCWSTR cls, LPCWSTR title) {
   FakeSystem& fake = Fake();
-  const bool found = cls && !title && fake.windowClasses.count(cls);
-  Record("FindWindowA(" + Quoted(cls) + ", " + Quoted(title) + ") -> " + (found ? cls : "null"));
-  return found ? static_cast<HWND>(fake.NewHandle(std::string("window ") + cls)) : nullptr;
+  const std::string name = cls ? win32::WideToUtf8(cls) : "";
+  const bool found = cls && !title && fake.windowClasses.count(name);
+  Record("FindWindowW(" + Quoted(cls) + ", " + Quoted(title) + ") -> " + (found ? name : "null"));
+  return found ? static_cast<HWND>(fake.NewHandle("window " + name)) : nullptr;
 }
-BOOL WINAPI PostMessageA_(HWND window, UINT message, WPARAM w, LPARAM l) {
-  Record("PostMessageA(" + Fake().NameOf(window) + ", " + (message == WM_CLOSE ? "WM_CLOSE" : Hex(message)) + ", " +
+BOOL WINAPI PostMessageW_(HWND window, UINT message, WPARAM w, LPARAM l) {
+  Record("PostMessageW(" + Fake().NameOf(window) + ", " + (message == WM_CLOSE ? "WM_CLOSE" : Hex(message)) + ", " +
          std::to_string(w) + ", " + std::to_string(l) + ")");
   Fake().live.erase(window);  // windows are not released by the caller
   return TRUE;
 }
-LPSTR WINAPI GetCommandLineA_() { return Fake().commandLine.data(); }
+LPWSTR WINAPI GetCommandLineW_() {
+  FakeSystem& fake = Fake();
+  fake.wideCommandLine = win32::Utf8ToWide(fake.commandLine);
+  return fake.wideCommandLine.data();
+}
 
 // Service control manager.
-SC_HANDLE WINAPI OpenSCManagerA_(LPCSTR machine, LPCSTR database, DWORD access) {
+SC_HANDLE WINAPI OpenSCManagerW_(LPCWSTR machine, LPCWSTR database, DWORD access) {
   FakeSystem& fake = Fake();
   void* h = fake.managerOpens ? fake.NewHandle("scm") : nullptr;
   if (!h) fake.lastError = ERROR_ACCESS_DENIED;
-  Record("OpenSCManagerA(" + Quoted(machine) + ", " + Quoted(database) + ", " + Hex(access) + ") -> " + fake.NameOf(h));
+  Record("OpenSCManagerW(" + Quoted(machine) + ", " + Quoted(database) + ", " + Hex(access) + ") -> " + fake.NameOf(h));
   return static_cast<SC_HANDLE>(h);
 }
-SC_HANDLE WINAPI CreateServiceA_(SC_HANDLE manager, LPCSTR name, LPCSTR display, DWORD access, DWORD type, DWORD start,
-                                 DWORD errorControl, LPCSTR path, LPCSTR group, LPDWORD tag, LPCSTR dependencies,
-                                 LPCSTR startName, LPCSTR password) {
+SC_HANDLE WINAPI CreateServiceW_(SC_HANDLE manager, LPCWSTR name, LPCWSTR display, DWORD access, DWORD type,
+                                 DWORD start, DWORD errorControl, LPCWSTR path, LPCWSTR group, LPDWORD tag,
+                                 LPCWSTR dependencies, LPCWSTR startName, LPCWSTR password) {
   FakeSystem& fake = Fake();
   DWORD error = fake.createError;
   if (!manager) error = ERROR_INVALID_HANDLE;  // as the system checks it
   void* h = error ? nullptr : fake.NewHandle("svc");
   if (error) fake.lastError = error;
-  Record("CreateServiceA(" + fake.NameOf(manager) + ", " + Quoted(name) + ", " + Quoted(display) + ", " + Hex(access) +
+  Record("CreateServiceW(" + fake.NameOf(manager) + ", " + Quoted(name) + ", " + Quoted(display) + ", " + Hex(access) +
          ", " + Hex(type) + ", " + Hex(start) + ", " + Hex(errorControl) + ", " + Quoted(path) + ", " + Quoted(group) +
          ", " + (tag ? "tag" : "null") + ", " + Quoted(dependencies) + ", " + Quoted(startName) + ", " +
          Quoted(password) + ") -> " + fake.NameOf(h));
   return static_cast<SC_HANDLE>(h);
 }
-SC_HANDLE WINAPI OpenServiceA_(SC_HANDLE manager, LPCSTR name, DWORD access) {
+SC_HANDLE WINAPI OpenServiceW_(SC_HANDLE manager, LPCWSTR name, DWORD access) {
   FakeSystem& fake = Fake();
   void* h = fake.serviceOpens ? fake.NewHandle("svc") : nullptr;
   if (!h) fake.lastError = ERROR_SERVICE_DOES_NOT_EXIST;
-  Record("OpenServiceA(" + fake.NameOf(manager) + ", " + Quoted(name) + ", " + Hex(access) + ") -> " + fake.NameOf(h));
+  Record("OpenServiceW(" + fake.NameOf(manager) + ", " + Quoted(name) + ", " + Hex(access) + ") -> " + fake.NameOf(h));
   return static_cast<SC_HANDLE>(h);
 }
-BOOL WINAPI StartServiceA_(SC_HANDLE service, DWORD count, LPCSTR* args) {
+BOOL WINAPI StartServiceW_(SC_HANDLE service, DWORD count, LPCWSTR* args) {
   FakeSystem& fake = Fake();
-  Record("StartServiceA(" + fake.NameOf(service) + ", " + std::to_string(count) + ", " + (args ? "args" : "null") +
+  Record("StartServiceW(" + fake.NameOf(service) + ", " + std::to_string(count) + ", " + (args ? "args" : "null") +
          ") -> " + (fake.startAccepted ? "TRUE" : "FALSE"));
   return fake.startAccepted;
 }
@@ -116,22 +123,24 @@ DWORD WINAPI GetLastError_() {
   Record("GetLastError -> " + std::to_string(Fake().lastError));
   return Fake().lastError;
 }
-DWORD WINAPI FormatMessageA_(DWORD flags, LPCVOID source, DWORD code, DWORD language, LPSTR buffer, DWORD size,
+DWORD WINAPI FormatMessageW_(DWORD flags, LPCVOID source, DWORD code, DWORD language, LPWSTR buffer, DWORD size,
                              va_list*) {
   FakeSystem& fake = Fake();
-  Record("FormatMessageA(" + Hex(flags) + ", " + (source ? "source" : "null") + ", " + std::to_string(code) + ", " +
-         std::to_string(language) + ", " + std::to_string(size) + " bytes)");
+  Record("FormatMessageW(" + Hex(flags) + ", " + (source ? "source" : "null") + ", " + std::to_string(code) + ", " +
+         std::to_string(language) + ", " + std::to_string(size) + " characters)");
   const auto it = fake.messages.find(code);
-  if (it == fake.messages.end() || it->second.size() >= size) return 0;
-  std::memcpy(buffer, it->second.c_str(), it->second.size() + 1);
-  return static_cast<DWORD>(it->second.size());
+  if (it == fake.messages.end()) return 0;
+  const std::wstring text = win32::Utf8ToWide(it->second);
+  if (text.size() >= size) return 0;
+  std::memcpy(buffer, text.c_str(), (text.size() + 1) * sizeof(wchar_t));
+  return static_cast<DWORD>(text.size());
 }
 
 // Security authority.
-BOOL WINAPI LookupAccountNameA_(LPCSTR system, LPCSTR account, PSID sid, LPDWORD sidSize, LPSTR domain,
+BOOL WINAPI LookupAccountNameW_(LPCWSTR system, LPCWSTR account, PSID sid, LPDWORD sidSize, LPWSTR domain,
                                 LPDWORD domainSize, PSID_NAME_USE) {
   FakeSystem& fake = Fake();
-  std::string call = "LookupAccountNameA(" + Quoted(system) + ", " + Quoted(account) + ", " + fake.NameOf(sid) + ", " +
+  std::string call = "LookupAccountNameW(" + Quoted(system) + ", " + Quoted(account) + ", " + fake.NameOf(sid) + ", " +
                      std::to_string(*sidSize) + ", " + (domain ? "domain" : "null") + ", " +
                      std::to_string(*domainSize) + ")";
   BOOL ok = FALSE;
@@ -177,8 +186,8 @@ HLOCAL WINAPI LocalFree_(HLOCAL block) {
   Fake().Release("LocalFree", block);
   return nullptr;
 }
-HINSTANCE WINAPI ShellExecuteA_(HWND owner, LPCSTR verb, LPCSTR file, LPCSTR parameters, LPCSTR dir, INT show) {
-  Record("ShellExecuteA(" + std::string(owner ? "owner" : "null") + ", " + Quoted(verb) + ", " + Quoted(file) + ", " +
+HINSTANCE WINAPI ShellExecuteW_(HWND owner, LPCWSTR verb, LPCWSTR file, LPCWSTR parameters, LPCWSTR dir, INT show) {
+  Record("ShellExecuteW(" + std::string(owner ? "owner" : "null") + ", " + Quoted(verb) + ", " + Quoted(file) + ", " +
          Quoted(parameters) + ", " + Quoted(dir) + ", " + std::to_string(show) + ")");
   return reinterpret_cast<HINSTANCE>(static_cast<INT_PTR>(42));
 }
@@ -214,36 +223,36 @@ FakeSystem::Scope::~Scope() { current = nullptr; }
 
 const WindowCalls& FakeWindowCalls() {
   static const WindowCalls calls{
-      .SetWindowTextA = SetWindowTextA_,
+      .SetWindowTextW = SetWindowTextW_,
       .ProcessMessages = ProcessMessages_,
       .Sleep = Sleep_,
       .SetTimer = SetTimer_,
       .KillTimer = KillTimer_,
       .DestroyWindow = DestroyWindow_,
-      .FindWindowA = FindWindowA_,
-      .PostMessageA = PostMessageA_,
-      .GetCommandLineA = GetCommandLineA_,
+      .FindWindowW = FindWindowW_,
+      .PostMessageW = PostMessageW_,
+      .GetCommandLineW = GetCommandLineW_,
   };
   return calls;
 }
 
 const ServiceCalls& FakeServiceCalls() {
   static const ServiceCalls calls{
-      .OpenSCManagerA = OpenSCManagerA_,
-      .CreateServiceA = CreateServiceA_,
-      .OpenServiceA = OpenServiceA_,
-      .StartServiceA = StartServiceA_,
+      .OpenSCManagerW = OpenSCManagerW_,
+      .CreateServiceW = CreateServiceW_,
+      .OpenServiceW = OpenServiceW_,
+      .StartServiceW = StartServiceW_,
       .ControlService = ControlService_,
       .CloseServiceHandle = CloseServiceHandle_,
       .GetLastError = GetLastError_,
-      .FormatMessageA = FormatMessageA_,
-      .LookupAccountNameA = LookupAccountNameA_,
+      .FormatMessageW = FormatMessageW_,
+      .LookupAccountNameW = LookupAccountNameW_,
       .LsaOpenPolicy = LsaOpenPolicy_,
       .LsaAddAccountRights = LsaAddAccountRights_,
       .LsaClose = LsaClose_,
       .LocalAlloc = LocalAlloc_,
       .LocalFree = LocalFree_,
-      .ShellExecuteA = ShellExecuteA_,
+      .ShellExecuteW = ShellExecuteW_,
   };
   return calls;
 }

@@ -16,10 +16,10 @@ namespace halvex::testing {
 // What the fake system answers, and what it saw. Only one is active at a time (FakeSystem::Scope).
 struct FakeSystem {
   // The script.
-  std::string commandLine = "\"C:\\Halvex Setup\\svcsetup.exe\"";
-  std::set<std::string> windowClasses;  // top-level windows that FindWindowA finds
+  std::string commandLine = "\"C:\\Halvex Setup\\svcsetup.exe\"";  // UTF-8
+  std::set<std::string> windowClasses;                             // top-level windows that FindWindowW finds
   bool managerOpens = true;
-  DWORD createError = 0;  // CreateServiceA fails with this code when not 0
+  DWORD createError = 0;  // CreateServiceW fails with this code when not 0
   bool serviceOpens = true;
   bool startAccepted = true;
   bool stopAccepted = true;
@@ -36,6 +36,7 @@ struct FakeSystem {
   std::map<void*, std::string> live;  // handles and blocks handed out and not yet released
   std::vector<std::string> faults;    // releases of unknown or already released handles
   DWORD lastError = 0;
+  std::wstring wideCommandLine;  // what GetCommandLineW handed out, made from commandLine
   int nextHandle = 0;
   std::map<std::string, int> handlesOfKind;
 

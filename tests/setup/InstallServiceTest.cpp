@@ -9,8 +9,8 @@ using Events = std::vector<std::string>;
 class InstallServiceTest : public OperationTest {};
 
 Events Registration(const std::string& manager, const std::string& account, const std::string& result) {
-  return {"OpenSCManagerA(\"\", \"ServicesActive\", 0x2) -> " + manager,
-          "CreateServiceA(" + manager +
+  return {"OpenSCManagerW(\"\", \"ServicesActive\", 0x2) -> " + manager,
+          "CreateServiceW(" + manager +
               ", \"HalvexBackUp5\", \"Halvex Backup Service 5\", 0xF01FF, 0x10, 0x2, 0x1, "
               "\"\"C:\\Halvex Setup\\hxengine.exe\"\", null, null, null, " +
               account + ") -> " + result};
@@ -20,8 +20,8 @@ Events Registration(const std::string& manager, const std::string& account, cons
 Events StartRequest(bool accepted) {
   const std::string scm = "scm#2", svc = "svc#2";
   return Flatten(
-      {{"OpenSCManagerA(null, null, 0x1) -> " + scm, "OpenServiceA(" + scm + ", \"HalvexBackUp5\", 0xF01FF) -> " + svc,
-        "StartServiceA(" + svc + ", 0, null) -> " + (accepted ? "TRUE" : "FALSE"), "CloseServiceHandle(" + svc + ")",
+      {{"OpenSCManagerW(null, null, 0x1) -> " + scm, "OpenServiceW(" + scm + ", \"HalvexBackUp5\", 0xF01FF) -> " + svc,
+        "StartServiceW(" + svc + ", 0, null) -> " + (accepted ? "TRUE" : "FALSE"), "CloseServiceHandle(" + svc + ")",
         "CloseServiceHandle(" + scm + ")"},
        Stage(accepted ? "Service started" : "Service couldn't start. Read the FAQ", 3000)});
 }
@@ -48,7 +48,7 @@ TEST_F(InstallServiceTest, RefusedStartIsReportedAndTheRegistrationStays) {
 struct AccountCase {
   const char* account;
   const char* password;
-  const char* registeredAs;  // start name and password as CreateServiceA receives them
+  const char* registeredAs;  // start name and password as CreateServiceW receives them
 };
 
 void PrintTo(const AccountCase& c, std::ostream* out) {
@@ -62,7 +62,7 @@ TEST_P(InstallWithAccountTest, RegistersTheStartNameAndGrantsTheAccountAsTyped) 
   form.Account = c.account;
   form.Password = c.password;
   form.InstallService();
-  const std::string lookedUp = "LookupAccountNameA(null, \"" + std::string(c.account) + "\", ";
+  const std::string lookedUp = "LookupAccountNameW(null, \"" + std::string(c.account) + "\", ";
   EXPECT_TRUE(
       SameTranscript(Flatten({Stage("Installing service", 3000),
                               Registration("scm#1", c.registeredAs, "svc#1"),
@@ -84,7 +84,10 @@ INSTANTIATE_TEST_SUITE_P(Accounts, InstallWithAccountTest,
                          ::testing::Values(AccountCase{"bob", "pa ss", "\".\\bob\", \"pa ss\""},
                                            AccountCase{"VM\\bob", "x9", "\"VM\\bob\", \"x9\""},
                                            // no password: an empty one, not an absent one
-                                           AccountCase{"bob", "", "\".\\bob\", \"\""}));
+                                           AccountCase{"bob", "", "\".\\bob\", \"\""},
+                                           // letters outside the ANSI code page arrive whole
+                                           AccountCase{"Łukasz-日本", "hasło 密码",
+                                                       "\".\\Łukasz-日本\", \"hasło 密码\""}));
 
 TEST_F(InstallServiceTest, FailedGrantIsShownAndTheStartStillFollows) {
   form.Account = "nosuchuser";
@@ -96,7 +99,7 @@ TEST_F(InstallServiceTest, FailedGrantIsShownAndTheStartStillFollows) {
                                       Stage("Service installed", 5000),
                                       Stage("Giving logon privileges to the user", 3000),
                                       {"LsaOpenPolicy(\"\" 0/2, zero attributes, 0xF0FFF) -> 0x0 policy#1",
-                                       "LookupAccountNameA(null, \"nosuchuser\", null, 0, domain, 259) -> FALSE"},
+                                       "LookupAccountNameW(null, \"nosuchuser\", null, 0, domain, 259) -> FALSE"},
                                       Stage("Error while giving privileges", 3000),
                                       {"LsaClose(policy#1)", "Sleep 3000"},
                                       Stage("Starting service", 3000),
@@ -126,15 +129,15 @@ TEST_P(RegistrationFailureTest, ShowsTheSystemTextThenGivesUp) {
   form.InstallService();
   const std::string manager = c.managerOpens ? "scm#1" : "null";
   const std::string code = std::to_string(c.error);
-  EXPECT_TRUE(
-      SameTranscript(Flatten({Stage("Installing service", 3000),
-                              Registration(manager, "\".\\bob\", \"s3cret\"", "null"),
-                              {"GetLastError -> " + code, "FormatMessageA(0x1200, null, " + code + ", 0, 256 bytes)"},
-                              Stage(c.shown, 3000),
-                              Stage("Service installation FAILED", 3000),
-                              c.managerOpens ? Events{"CloseServiceHandle(scm#1)"} : Events{},
-                              {"Close window"}}),
-                     fake.events));
+  EXPECT_TRUE(SameTranscript(
+      Flatten({Stage("Installing service", 3000),
+               Registration(manager, "\".\\bob\", \"s3cret\"", "null"),
+               {"GetLastError -> " + code, "FormatMessageW(0x1200, null, " + code + ", 0, 256 characters)"},
+               Stage(c.shown, 3000),
+               Stage("Service installation FAILED", 3000),
+               c.managerOpens ? Events{"CloseServiceHandle(scm#1)"} : Events{},
+               {"Close window"}}),
+      fake.events));
   ExpectPasswordNotShown("s3cret");
 }
 

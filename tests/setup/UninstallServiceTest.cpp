@@ -28,7 +28,7 @@ TEST_P(UninstallServiceTest, StopsThenStartsTheEnginesUninstall) {
                c.request,
                Stage(c.shown, 5000),
                Stage("Uninstalling service", 3000),
-               {"ShellExecuteA(null, \"open\", \"C:\\Halvex Setup\\hxengine.exe\", \"/uninstall /silent\", null, 1)",
+               {"ShellExecuteW(null, \"open\", \"C:\\Halvex Setup\\hxengine.exe\", \"/uninstall /silent\", null, 1)",
                 "Sleep 5000", "Close window"}}),
       fake.events));
 }
@@ -37,24 +37,24 @@ INSTANTIATE_TEST_SUITE_P(Stops, UninstallServiceTest,
                          ::testing::Values(StopCase{"Accepted",
                                                     true,
                                                     true,
-                                                    {"OpenSCManagerA(null, null, 0x1) -> scm#1",
-                                                     "OpenServiceA(scm#1, \"HalvexBackUp5\", 0xF01FF) -> svc#1",
+                                                    {"OpenSCManagerW(null, null, 0x1) -> scm#1",
+                                                     "OpenServiceW(scm#1, \"HalvexBackUp5\", 0xF01FF) -> svc#1",
                                                      "ControlService(svc#1, 1, status) -> TRUE",
                                                      "CloseServiceHandle(svc#1)", "CloseServiceHandle(scm#1)"},
                                                     "Service stopped"},
                                            StopCase{"Refused",
                                                     true,
                                                     false,
-                                                    {"OpenSCManagerA(null, null, 0x1) -> scm#1",
-                                                     "OpenServiceA(scm#1, \"HalvexBackUp5\", 0xF01FF) -> svc#1",
+                                                    {"OpenSCManagerW(null, null, 0x1) -> scm#1",
+                                                     "OpenServiceW(scm#1, \"HalvexBackUp5\", 0xF01FF) -> svc#1",
                                                      "ControlService(svc#1, 1, status) -> FALSE",
                                                      "CloseServiceHandle(svc#1)", "CloseServiceHandle(scm#1)"},
                                                     "Couldn't stop service"},
                                            StopCase{"NotRegistered",
                                                     false,
                                                     true,
-                                                    {"OpenSCManagerA(null, null, 0x1) -> scm#1",
-                                                     "OpenServiceA(scm#1, \"HalvexBackUp5\", 0xF01FF) -> null",
+                                                    {"OpenSCManagerW(null, null, 0x1) -> scm#1",
+                                                     "OpenServiceW(scm#1, \"HalvexBackUp5\", 0xF01FF) -> null",
                                                      "CloseServiceHandle(scm#1)"},
                                                     "Couldn't stop service"}),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -65,7 +65,7 @@ TEST_F(ServiceRequestTest, NoManagerMeansNoRequestAndFalse) {
   fake.managerOpens = false;
   EXPECT_FALSE(StartServiceByName(FakeServiceCalls(), "HalvexBackUp5"));
   EXPECT_FALSE(StopServiceByName(FakeServiceCalls(), "HalvexBackUp5"));
-  EXPECT_TRUE(SameTranscript({"OpenSCManagerA(null, null, 0x1) -> null", "OpenSCManagerA(null, null, 0x1) -> null"},
+  EXPECT_TRUE(SameTranscript({"OpenSCManagerW(null, null, 0x1) -> null", "OpenSCManagerW(null, null, 0x1) -> null"},
                              fake.events));
 }
 
