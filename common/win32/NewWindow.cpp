@@ -3,16 +3,11 @@
 
 namespace halvex::win32 {
 
-namespace {
-
-// One body for both kinds of class; only the structure and the two calls differ.
-template <class ClassInfo, class Char, class GetInfo, class Register>
-bool RegisterOnce(HINSTANCE instance, const BasicWindowClass<Char>& windowClass, GetInfo getInfo,
-                  Register registerClass) {
-  ClassInfo existing{};
+bool RegisterWindowClass(HINSTANCE instance, const WindowClass& windowClass) {
+  WNDCLASSEXW existing{};
   existing.cbSize = sizeof existing;
-  if (getInfo(instance, windowClass.name, &existing)) return true;
-  ClassInfo registered{};
+  if (GetClassInfoExW(instance, windowClass.name, &existing)) return true;
+  WNDCLASSEXW registered{};
   registered.cbSize = sizeof registered;
   registered.lpfnWndProc = windowClass.procedure;
   registered.cbWndExtra = windowClass.windowExtra;
@@ -21,17 +16,7 @@ bool RegisterOnce(HINSTANCE instance, const BasicWindowClass<Char>& windowClass,
   if (windowClass.applicationIcon) registered.hIcon = LoadIconW(nullptr, IDI_APPLICATION);
   if (windowClass.buttonFace) registered.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
   registered.lpszClassName = windowClass.name;
-  return registerClass(&registered) != 0;
-}
-
-}  // namespace
-
-bool RegisterWindowClass(HINSTANCE instance, const BasicWindowClass<wchar_t>& windowClass) {
-  return RegisterOnce<WNDCLASSEXW>(instance, windowClass, GetClassInfoExW, RegisterClassExW);
-}
-
-bool RegisterWindowClass(HINSTANCE instance, const BasicWindowClass<char>& windowClass) {
-  return RegisterOnce<WNDCLASSEXA>(instance, windowClass, GetClassInfoExA, RegisterClassExA);
+  return RegisterClassExW(&registered) != 0;
 }
 
 WindowPlace CentredOnScreen(SIZE size) {

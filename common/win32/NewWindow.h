@@ -5,24 +5,20 @@
 
 namespace halvex::win32 {
 
-// A window class: what differs between ours; every other field is zero.
-template <class Char>
-struct BasicWindowClass {
-  const Char* name;
+// A window class: what differs between ours; every other field is zero. Its name is wide, and so
+// are the texts its windows take.
+struct WindowClass {
+  const wchar_t* name;
   WNDPROC procedure;
   int windowExtra = 0;           // bytes kept with each window (SetWindowLongPtr)
   bool arrowCursor = false;      // the arrow over the window; otherwise the class sets none
   bool applicationIcon = false;  // the system's application icon, which the task bar and Alt+Tab show
   bool buttonFace = false;       // the button-face colour as background; otherwise the window paints it all
 };
-using WindowClass = BasicWindowClass<wchar_t>;
 
 // Registers `windowClass` for `instance` unless it is registered there already; false when the
-// system refuses it. A class named in wide text is a wide one: its windows' texts are UTF-16.
-bool RegisterWindowClass(HINSTANCE instance, const BasicWindowClass<wchar_t>& windowClass);
-// A class named in ANSI text: its procedure gets the texts of its windows in the ANSI code page.
-// For the windows that still handle ANSI text; goes when the last of them is wide.
-bool RegisterWindowClass(HINSTANCE instance, const BasicWindowClass<char>& windowClass);
+// system refuses it.
+bool RegisterWindowClass(HINSTANCE instance, const WindowClass& windowClass);
 
 // Where a window stands and how large it is, as CreateWindowEx and SetWindowPos take them.
 struct WindowPlace {

@@ -15,8 +15,4 @@ using FormatMessageCall = decltype(&::FormatMessageW);
 // system has no text for the code or the text does not fit the buffer.
 std::string SystemErrorText(DWORD code, FormatMessageCall formatMessage = ::FormatMessageW);
 
-// The same through a table that still holds the ANSI entry: the text in the ANSI code page.
-// Goes when the setup operations' table holds FormatMessageW.
-std::string SystemErrorText(DWORD code, decltype(&::FormatMessageA) formatMessage);
-
 }  // namespace halvex::win32

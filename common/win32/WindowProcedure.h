@@ -16,16 +16,9 @@ auto Guarded(Handle&& handle, Fallback&& fallback) noexcept -> decltype(handle()
   }
 }
 
-// The default handling in the window's own character set: a window of a class registered with
-// ANSI text takes its texts in the ANSI code page.
-inline LRESULT DefaultWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  return IsWindowUnicode(window) ? DefWindowProcW(window, message, wParam, lParam)
-                                 : DefWindowProcA(window, message, wParam, lParam);
-}
-
 template <class Handle>
 LRESULT GuardMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, Handle&& handle) noexcept {
-  return Guarded(handle, [&] { return DefaultWindowProc(window, message, wParam, lParam); });
+  return Guarded(handle, [&] { return DefWindowProcW(window, message, wParam, lParam); });
 }
 
 // In a dialog procedure FALSE is the default handling: the dialog manager then handles the message.
@@ -43,16 +36,15 @@ template <class Owner>
 LRESULT CALLBACK ObjectWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   auto* owner = reinterpret_cast<Owner*>(GetWindowLongPtrW(window, GWLP_USERDATA));
   if (message == WM_NCCREATE) {
-    // lpCreateParams stands at the same place in the ANSI and the wide structure.
     owner = static_cast<Owner*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
     owner->AttachWindow(window);
     SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(owner));
   }
-  if (!owner) return DefaultWindowProc(window, message, wParam, lParam);
+  if (!owner) return DefWindowProcW(window, message, wParam, lParam);
   if (message == WM_NCDESTROY) {
     SetWindowLongPtrW(window, GWLP_USERDATA, 0);
     owner->AttachWindow(nullptr);
-    return DefaultWindowProc(window, message, wParam, lParam);
+    return DefWindowProcW(window, message, wParam, lParam);
   }
   return GuardMessage(window, message, wParam, lParam, [&] { return owner->HandleMessage(message, wParam, lParam); });
 }
