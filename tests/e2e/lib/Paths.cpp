@@ -31,19 +31,21 @@ void RemoveTree(const std::string& dir) {
 
 std::string FreshFolder(const std::string& name) {
   const std::string root = "C:\\Halvex Tests";
-  CreateDirectoryA(root.c_str(), nullptr);
+  CreateDirectoryW(win32::Utf8ToWide(root).c_str(), nullptr);
   const std::string dir = root + "\\" + name;
   RemoveTree(dir);
-  if (!CreateDirectoryA(dir.c_str(), nullptr))
+  if (!CreateDirectoryW(win32::Utf8ToWide(dir).c_str(), nullptr))
     throw std::runtime_error("cannot create test folder " + dir + ", error " + std::to_string(GetLastError()));
   return dir;
 }
 
 void CopyFileOrThrow(const std::string& from, const std::string& to) {
-  if (!CopyFileA(from.c_str(), to.c_str(), FALSE))
+  if (!CopyFileW(win32::Utf8ToWide(from).c_str(), win32::Utf8ToWide(to).c_str(), FALSE))
     throw std::runtime_error("cannot copy " + from + " to " + to + ", error " + std::to_string(GetLastError()));
 }
 
-bool FileExists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+bool FileExists(const std::string& path) {
+  return GetFileAttributesW(win32::Utf8ToWide(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
 
 }  // namespace halvex::e2e

@@ -7,7 +7,7 @@
 namespace halvex::e2e {
 
 // A fresh, empty folder for one test, below C:\ so that its path holds a blank as real installs do.
-// Any earlier content is removed.
+// Any earlier content is removed. Names and paths here are UTF-8, handed to the wide calls.
 std::string FreshFolder(const std::string& name);
 
 // Copies `from` to `to`, throwing std::runtime_error with the system's error code on failure.

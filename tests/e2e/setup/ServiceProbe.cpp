@@ -1,30 +1,41 @@
-// QueryEngineService and its helpers: QueryServiceConfigA, QueryServiceStatus and the service's key.
+// QueryEngineService and its helpers: QueryServiceConfigW, QueryServiceStatus and the service's key.
 #include "ServiceProbe.h"
 
 #include <vector>
 
 #include "Driver.h"
 #include "win32/ScopedHandle.h"
+#include "win32/WideText.h"
 
 namespace halvex::e2e {
 
 using Sc = win32::ScopedHandle<SC_HANDLE, &CloseServiceHandle>;
 
+namespace {
+
+// The names read back wide and given as UTF-8, so a path outside the ANSI code page reads whole.
+std::string Utf8(const wchar_t* text) { return text ? win32::WideToUtf8(text) : ""; }
+
+const std::wstring kServiceWide = win32::Utf8ToWide(kEngineService);
+
+}  // namespace
+
 ServiceSeen QueryEngineService() {
   ServiceSeen seen;
-  Sc manager(OpenSCManagerA(nullptr, nullptr, SC_MANAGER_CONNECT));
+  Sc manager(OpenSCManagerW(nullptr, nullptr, SC_MANAGER_CONNECT));
   if (!manager.Get()) return seen;
-  Sc service(OpenServiceA(manager.Get(), kEngineService, SERVICE_QUERY_CONFIG | SERVICE_QUERY_STATUS));
+  Sc service(OpenServiceW(manager.Get(), kServiceWide.c_str(), SERVICE_QUERY_CONFIG | SERVICE_QUERY_STATUS));
   if (!service.Get()) return seen;
   seen.registered = true;
   DWORD needed = 0;
-  QueryServiceConfigA(service.Get(), nullptr, 0, &needed);
-  std::vector<char> buffer(needed + 16);
-  auto* config = reinterpret_cast<QUERY_SERVICE_CONFIGA*>(buffer.data());
-  if (QueryServiceConfigA(service.Get(), config, static_cast<DWORD>(buffer.size()), &needed)) {
-    seen.displayName = config->lpDisplayName ? config->lpDisplayName : "";
-    seen.binaryPath = config->lpBinaryPathName ? config->lpBinaryPathName : "";
-    seen.startName = config->lpServiceStartName ? config->lpServiceStartName : "";
+  QueryServiceConfigW(service.Get(), nullptr, 0, &needed);
+  std::vector<QUERY_SERVICE_CONFIGW> buffer(needed / sizeof(QUERY_SERVICE_CONFIGW) + 2);  // aligned, bytes to spare
+  QUERY_SERVICE_CONFIGW* config = buffer.data();
+  const auto bytes = static_cast<DWORD>(buffer.size() * sizeof(QUERY_SERVICE_CONFIGW));
+  if (QueryServiceConfigW(service.Get(), config, bytes, &needed)) {
+    seen.displayName = Utf8(config->lpDisplayName);
+    seen.binaryPath = Utf8(config->lpBinaryPathName);
+    seen.startName = Utf8(config->lpServiceStartName);
     seen.type = config->dwServiceType;
     seen.startType = config->dwStartType;
     seen.errorControl = config->dwErrorControl;
@@ -40,9 +51,10 @@ bool WaitForEngineState(DWORD state, int timeoutMs) {
 
 void RemoveEngineService() {
   {
-    Sc manager(OpenSCManagerA(nullptr, nullptr, SC_MANAGER_CONNECT));
-    Sc service(manager.Get() ? OpenServiceA(manager.Get(), kEngineService, SERVICE_STOP | DELETE | SERVICE_QUERY_STATUS)
-                             : nullptr);
+    Sc manager(OpenSCManagerW(nullptr, nullptr, SC_MANAGER_CONNECT));
+    Sc service(manager.Get()
+                   ? OpenServiceW(manager.Get(), kServiceWide.c_str(), SERVICE_STOP | DELETE | SERVICE_QUERY_STATUS)
+                   : nullptr);
     if (!service.Get()) return;
     SERVICE_STATUS status{};
     ControlService(service.Get(), SERVICE_CONTROL_STOP, &status);
@@ -54,10 +66,10 @@ void RemoveEngineService() {
 }
 
 bool RegisterEngineDirectly(const std::string& enginePath) {
-  Sc manager(OpenSCManagerA(nullptr, nullptr, SC_MANAGER_CREATE_SERVICE));
+  Sc manager(OpenSCManagerW(nullptr, nullptr, SC_MANAGER_CREATE_SERVICE));
   if (!manager.Get()) return false;
-  const std::string path = "\"" + enginePath + "\"";
-  Sc service(CreateServiceA(manager.Get(), kEngineService, "Halvex Backup Service 5", SERVICE_ALL_ACCESS,
+  const std::wstring path = win32::Utf8ToWide("\"" + enginePath + "\"");
+  Sc service(CreateServiceW(manager.Get(), kServiceWide.c_str(), L"Halvex Backup Service 5", SERVICE_ALL_ACCESS,
                             SERVICE_WIN32_OWN_PROCESS, SERVICE_DEMAND_START, SERVICE_ERROR_NORMAL, path.c_str(),
                             nullptr, nullptr, nullptr, nullptr, nullptr));
   return service.Get() != nullptr;

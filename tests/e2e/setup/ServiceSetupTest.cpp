@@ -20,8 +20,10 @@ class ServiceSetupTest : public ::testing::Test {
  protected:
   void SetUp() override {
     RemoveEngineService();  // a run that died earlier may have left it behind
-    folder = MakeSetupFolder(std::string("Service ") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    folder = MakeSetupFolder("Service " + FolderName());
   }
+  // The setup folder's name after "Service ": the test's own, unless a row of a table gives one.
+  virtual std::string FolderName() const { return ::testing::UnitTest::GetInstance()->current_test_info()->name(); }
   void TearDown() override {
     RemoveEngineService();
     EXPECT_FALSE(QueryEngineService().registered) << "the test could not remove the service registration";
@@ -52,7 +54,19 @@ std::string CurrentUser() {
   return GetUserNameA(name, &size) ? name : "";
 }
 
-TEST_F(ServiceSetupTest, InstallsForTheSystemAccountThenUninstalls) {
+// Where the programs lie: a folder with a blank in its name, as under Program Files, and one whose
+// letters the ANSI code page lacks, which only the wide calls can name.
+struct InstallFolder {
+  const char* row;
+  const char* name;
+};
+
+class InstallFolderTest : public ServiceSetupTest, public ::testing::WithParamInterface<InstallFolder> {
+ protected:
+  std::string FolderName() const override { return GetParam().name; }
+};
+
+TEST_P(InstallFolderTest, InstallsForTheSystemAccountThenUninstalls) {
   const SetupRunResult install = RunSetup(folder.svcsetup, "/ISRV", kRunTimeoutMs);
   EXPECT_TRUE(StagesMatch({Waiting(),
                            {"Installing service", 3000},
@@ -72,6 +86,11 @@ TEST_F(ServiceSetupTest, InstallsForTheSystemAccountThenUninstalls) {
       << "the engine's uninstall did not remove the registration; engine log:\n"
       << EngineLog();
 }
+
+INSTANTIATE_TEST_SUITE_P(Folders, InstallFolderTest,
+                         ::testing::Values(InstallFolder{"Blank", "Install and remove"},
+                                           InstallFolder{"OutsideAnsiCodePage", "Łódź-日本 install"}),
+                         [](const auto& info) { return std::string(info.param.row); });
 
 TEST_F(ServiceSetupTest, InstallsForTheCurrentUserAndKeepsThePasswordOutOfSight) {
   const std::string user = CurrentUser();
