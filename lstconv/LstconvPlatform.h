@@ -46,12 +46,11 @@ std::string JoinPath(const std::string& folder, const std::string& file);
 // Paths that name the same file give the same key: Windows file names ignore letter case.
 std::string SameFileKey(std::string path);
 
-// The file that standard output (`error`: standard error) writes into, when it is a file on a disk
-// and not a terminal, pipe or device: what a source must never be, or the conversion would read
-// its own output.
-std::optional<FileIdentity> StandardStreamFile(bool error);
-
 enum class StandardStream { kOutput, kError };
+
+// The file that the standard stream writes into, when it is a file on a disk and not a terminal,
+// pipe or device: what a source must never be, or the conversion would read its own output.
+std::optional<FileIdentity> StandardStreamFile(StandardStream stream);
 
 // Writes a message (UTF-8) to standard output or standard error. On a Windows console through the
 // console's wide output, so that every name shows whole; into a file or a pipe as UTF-8 bytes (on

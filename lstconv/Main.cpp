@@ -241,8 +241,8 @@ int Run(const std::vector<CommandArgument>& arguments) {
     case LstconvMode::kDetect: return Worse(matched, Detect(options));
     default: break;
   }
-  const RunContext run{options, *events, StandardStreamFile(false),
-                       options.report == "-" ? StandardStreamFile(true) : std::nullopt};
+  const RunContext run{options, *events, StandardStreamFile(StandardStream::kOutput),
+                       options.report == "-" ? StandardStreamFile(StandardStream::kError) : std::nullopt};
   const int code = Worse(matched, ConvertAll(run));
   // A failure that a file has already told is not told twice.
   const bool told = !events->Failure().empty();

@@ -65,9 +65,10 @@ std::string_view PathSeparators() { return "/"; }
 
 std::string SameFileKey(std::string path) { return path; }
 
-std::optional<FileIdentity> StandardStreamFile(bool error) {
+std::optional<FileIdentity> StandardStreamFile(StandardStream stream) {
   struct stat st;
-  if (fstat(error ? STDERR_FILENO : STDOUT_FILENO, &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  if (fstat(stream == StandardStream::kError ? STDERR_FILENO : STDOUT_FILENO, &st) != 0 || !S_ISREG(st.st_mode))
+    return std::nullopt;
   return FileIdentity{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
 }
 

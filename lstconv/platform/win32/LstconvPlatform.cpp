@@ -62,6 +62,10 @@ bool MatchesFileName(std::wstring_view pattern, std::wstring_view name) {
          MatchesWildcard(pattern.substr(0, pattern.size() - 2), name);
 }
 
+HANDLE StdHandleOf(StandardStream stream) {
+  return GetStdHandle(stream == StandardStream::kOutput ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
+}
+
 // Writes `text` whole to the console `console` in pieces that keep each surrogate pair together.
 bool WriteConsoleText(HANDLE console, std::wstring_view text) {
   constexpr std::size_t kPiece = 8192;
@@ -120,7 +124,7 @@ std::string ResolvedPath(const std::string& path) { return ToSystemPath(path).sh
 
 bool WriteText(StandardStream stream, std::string_view text) {
   std::FILE* const file = stream == StandardStream::kOutput ? stdout : stderr;
-  const HANDLE handle = GetStdHandle(stream == StandardStream::kOutput ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
+  const HANDLE handle = StdHandleOf(stream);
   DWORD mode = 0;
   if (handle != INVALID_HANDLE_VALUE && handle != nullptr && GetConsoleMode(handle, &mode)) {
     std::fflush(file);  // what the C stream holds comes first
@@ -143,11 +147,11 @@ std::string_view PathSeparators() { return "\\/:"; }
 // Windows file names ignore letter case, also outside ASCII ("Łódź" is "ŁÓDŹ").
 std::string SameFileKey(std::string path) { return win32::WideToUtf8(Upper(win32::Utf8ToWide(path))); }
 
-std::optional<FileIdentity> StandardStreamFile(bool error) {
-  const HANDLE stream = GetStdHandle(error ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE);
+std::optional<FileIdentity> StandardStreamFile(StandardStream stream) {
+  const HANDLE handle = StdHandleOf(stream);
   BY_HANDLE_FILE_INFORMATION info;
-  if (stream == INVALID_HANDLE_VALUE || stream == nullptr || GetFileType(stream) != FILE_TYPE_DISK ||
-      !GetFileInformationByHandle(stream, &info))
+  if (handle == INVALID_HANDLE_VALUE || handle == nullptr || GetFileType(handle) != FILE_TYPE_DISK ||
+      !GetFileInformationByHandle(handle, &info))
     return std::nullopt;
   return FileIdentity{info.dwVolumeSerialNumber,
                       (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
