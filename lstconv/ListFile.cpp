@@ -29,7 +29,8 @@ struct NulCut {
 // false; no line reaches it after that, wherever in a chunk it stopped.
 template <class OnLine>
 NulCut ForEachLine(FileReader& reader, OnLine&& onLine, bool countIgnored = false) {
-  const auto chunk = std::make_unique<char[]>(kChunkSize);
+  // Not zeroed: a batch of short lists would spend more on clearing it than on reading them.
+  const auto chunk = std::make_unique_for_overwrite<char[]>(kChunkSize);
   LineSplitter splitter;
   while (!splitter.Ended() && !splitter.Stopped()) {
     const std::size_t n = reader.Read(chunk.get(), kChunkSize);
@@ -65,10 +66,10 @@ class EventCounter final : public ReadListener {
 constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 
 // Fails the conversion when the source is no longer what was opened: written, saved over, removed.
-void CheckSource(const std::string& source, const std::optional<FileState>& opened, const ReadChecks& checks,
-                 SourceCheck when) {
+void CheckSource(const std::string& source, const std::optional<FileState>& opened,
+                 const std::function<void(SourceCheck)>& beforeSourceCheck, SourceCheck when) {
   if (!opened) return;  // a stream
-  if (checks.beforeSourceCheck) checks.beforeSourceCheck(when);
+  if (beforeSourceCheck) beforeSourceCheck(when);
   if (CurrentFileState(source) != opened) throw ConvertError(ConvertErrorKind::kOther, kSourceChanged);
 }
 
@@ -84,9 +85,24 @@ ListVersion DetectListFile(const std::string& path, std::string_view listKey) {
   return ListVersionOf(version);
 }
 
+void ConvertedList::Replace() {
+  file_->Commit([&] { CheckSource(source_, opened_, beforeSourceCheck_, SourceCheck::kBeforeReplace); });
+  result.notKept = file_->NotKept();
+  file_.reset();
+}
+
 ListFileResult ConvertListFile(const std::string& source, const std::string& destination,
                                const ConversionSettings& settings, std::size_t batchLines, const ReadChecks& checks) {
-  ListFileResult result;
+  ConvertedList list = ConvertListFileUnreplaced(source, destination, settings, batchLines, checks);
+  if (list.Waiting()) list.Replace();
+  return list.result;
+}
+
+ConvertedList ConvertListFileUnreplaced(const std::string& source, const std::string& destination,
+                                        const ConversionSettings& settings, std::size_t batchLines,
+                                        const ReadChecks& checks) {
+  ConvertedList converted;
+  ListFileResult& result = converted.result;
   EventCounter counter(checks.listener);
   ReadListener* const listener = checks.strict ? &counter : checks.listener;
   TBackUp5 unwritten;  // under --strict, once a line was reported: reading goes on, writing not
@@ -129,25 +145,27 @@ ListFileResult ConvertListFile(const std::string& source, const std::string& des
   }
   if (!run) {
     result.version = ListVersionOf(firstLineVersion);
-    return result;
+    return converted;
   }
   if (cut.found && listener) {
     const std::string ignored = std::to_string(cut.bytesIgnored) + " bytes after it ignored";
     listener->OnReadEvent(cut.cutLineHadText ? linesRead - 1 : linesRead, ReadEvent::kCutAtNul, 0, ignored);
   }
   const std::optional<FileState> opened = reader->OpenedState();
-  CheckSource(source, opened, checks, SourceCheck::kAllRead);
+  CheckSource(source, opened, checks.beforeSourceCheck, SourceCheck::kAllRead);
   if (checks.strict && counter.Count() > 0) {
     writer.reset();
     throw ConvertError(kStrictRefusal);
   }
   writer->Finish();
   // Windows refuses to rename over a file that is still open, and the source may be the
-  // destination: the source is closed first.
+  // destination: the source is closed before Replace.
   reader.reset();
-  writer->Commit([&] { CheckSource(source, opened, checks, SourceCheck::kBeforeReplace); });
-  result.notKept = writer->NotKept();
-  return result;
+  converted.file_.emplace(writer->TakeFile());
+  converted.source_ = source;
+  converted.opened_ = opened;
+  converted.beforeSourceCheck_ = checks.beforeSourceCheck;
+  return converted;
 }
 
 }  // namespace halvex

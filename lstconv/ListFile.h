@@ -4,8 +4,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
+#include "FileIo.h"
 #include "ListVersion.h"
 #include "ReadListener.h"
 #include "RecordWriter.h"
@@ -42,6 +44,39 @@ struct ReadChecks {
 inline constexpr const char* kStrictRefusal = "Not converted: --strict refuses a list whose reading was reported";
 // The message of a source that was written, replaced or removed during its conversion.
 inline constexpr const char* kSourceChanged = "changed while it was converted; not converted";
+
+// A list converted into its temporary file, its destination not yet replaced: a batch holds its
+// lists so until a group of them can reach the disk together.
+class ConvertedList {
+ public:
+  ListFileResult result;
+
+  // Nothing to replace: the list was refused by its first line.
+  bool Waiting() const { return file_.has_value(); }
+  // The folder in which Replace names the file (links followed); empty for a stream.
+  std::string Folder() const { return file_ ? file_->Folder() : std::string(); }
+  // As AtomicFileWriter's: the group's write-back started, then each waited for.
+  void StartWriteBack() { file_->StartWriteBack(); }
+  void MakeDurable() { file_->MakeDurable(); }
+  // Makes sure once more that the source has not changed, then moves the file over the
+  // destination and sets result.notKept. Throws ConvertError as ConvertListFile does, and then
+  // the destination is as it was.
+  void Replace();
+
+ private:
+  friend ConvertedList ConvertListFileUnreplaced(const std::string&, const std::string&, const ConversionSettings&,
+                                                 std::size_t, const ReadChecks&);
+  std::optional<AtomicFileWriter> file_;
+  std::string source_;
+  std::optional<FileState> opened_;  // the source's state when it was opened; none for a stream
+  std::function<void(SourceCheck)> beforeSourceCheck_;
+};
+
+// ConvertListFile up to the replacing of the destination, which the result's Replace does.
+ConvertedList ConvertListFileUnreplaced(const std::string& source, const std::string& destination,
+                                        const ConversionSettings& settings,
+                                        std::size_t batchLines = RecordWriter::kDefaultBatchLines,
+                                        const ReadChecks& checks = {});
 
 // Converts `source` into `destination` (which may be the same file) in one pass with flat memory.
 // A list that its first line refuses (5.x or unknown) is left alone and nothing is written. Throws ConvertError on a

@@ -1,5 +1,6 @@
 // lstconv: converts Halvex Backup task lists of version 3.x and 4.x into version 5.x from the
 // command line. The one place where failures become messages and exit codes.
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <exception>
@@ -7,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "ConvertError.h"
@@ -62,43 +64,111 @@ struct RunContext {
   std::optional<FileIdentity> reportStream;  // standard error, under --report -
 };
 
-// Converts one list with `checks` and says what became of it.
-int RunConversion(const std::string& source, const std::string& destination, const LstconvOptions& options,
-                  const ReadChecks& checks) {
+// What a failed conversion says, and its exit code.
+int Failed(const std::string& source, const std::string& destination, const ConvertError& e) {
+  switch (e.Kind()) {
+    case ConvertErrorKind::kLine: Report(source, "line " + std::to_string(e.LineNumber()) + ": " + e.what()); break;
+    // The message names no file: a full disk, say.
+    case ConvertErrorKind::kWrite:
+      Report(source, std::string(kStreamWriteError) + " while writing \"" + destination + "\"" +
+                         (e.Reason().empty() ? "" : ". " + e.Reason()));
+      break;
+    default: Report(source, e.what()); break;
+  }
+  return kExitFailed;
+}
+
+// Lists converted but not yet in place. A batch's lists reach the disk a group at a time: the
+// write-back of every file is started, then each is waited for, which the file system serves
+// with one commit of its journal for the whole group rather than one a list; only then is each
+// destination replaced (its source checked once more just before), and each folder synced once.
+// A list is never renamed before it is on the disk, so a crash at any moment leaves every
+// destination its old whole list or its new one. The group is bounded, as each list in it holds
+// a file open.
+class CommitGroup {
+ public:
+  static constexpr std::size_t kLimit = 256;
+
+  bool Full() const { return members_.size() >= kLimit; }
+  // Waits for the next Flush.
+  void Add(const Job& job, ConvertedList list) { members_.push_back({job, std::move(list)}); }
+
+  // Every waiting list put in place, each saying what became of it; the worst result.
+  int Flush() {
+    int code = kExitConverted;
+    for (Member& m : members_) m.list.StartWriteBack();
+    for (Member& m : members_) {
+      try {
+        m.list.MakeDurable();
+      } catch (const ConvertError& e) {
+        code = Worse(code, Failed(m.job.source, m.job.destination, e));
+        m.failed = true;
+      }
+    }
+    std::vector<std::string> folders;
+    for (Member& m : members_) {
+      if (m.failed) continue;
+      try {
+        m.list.Replace();
+      } catch (const ConvertError& e) {
+        code = Worse(code, Failed(m.job.source, m.job.destination, e));
+        continue;
+      }
+      const std::string& destination = m.job.destination;
+      // With the list itself on standard output, what was done goes beside it to stderr.
+      Say(destination == kStandardOutput ? StandardStream::kError : StandardStream::kOutput,
+          m.job.source + ": converted from " + ListVersionName(m.list.result.version) + " into " + destination + " (" +
+              std::to_string(m.list.result.lines) + " lines)\n");
+      // The list is converted; what its file could not keep (another user's ownership) is said.
+      if (!m.list.result.notKept.empty()) Report(destination, m.list.result.notKept);
+      if (std::string folder = m.list.Folder(); !folder.empty()) folders.push_back(std::move(folder));
+    }
+    members_.clear();
+    std::sort(folders.begin(), folders.end());
+    folders.erase(std::unique(folders.begin(), folders.end()), folders.end());
+    for (const std::string& folder : folders)
+      if (const std::string reason = SyncFolder(folder); !reason.empty()) {
+        Report(folder, "Cannot sync the folder: its new names may not survive a power cut. " + reason);
+        code = Worse(code, kExitFailed);
+      }
+    return code;
+  }
+
+ private:
+  struct Member {
+    Job job;
+    ConvertedList list;
+    bool failed = false;  // not on the disk: left out, its destination untouched
+  };
+  std::vector<Member> members_;
+};
+
+// Converts one list with `checks` into its temporary file, which is left in `converted` to be put
+// in place; says what else became of it.
+int RunConversion(const Job& job, const LstconvOptions& options, const ReadChecks& checks,
+                  std::optional<ConvertedList>& converted) {
+  const std::string& source = job.source;
   try {
-    const ListFileResult result =
-        ConvertListFile(source, destination, options.settings, RecordWriter::kDefaultBatchLines, checks);
-    if (const std::string_view refusal = RefusalMessage(result.version); !refusal.empty()) {
+    ConvertedList list =
+        ConvertListFileUnreplaced(source, job.destination, options.settings, RecordWriter::kDefaultBatchLines, checks);
+    if (const std::string_view refusal = RefusalMessage(list.result.version); !refusal.empty()) {
       Report(source, std::string(refusal));
       // A version 5 list needs nothing; an unknown one is a failure.
-      return result.version == ListVersion::kV5 ? kExitNothingToConvert : kExitFailed;
+      return list.result.version == ListVersion::kV5 ? kExitNothingToConvert : kExitFailed;
     }
-    // With the list itself on standard output, what was done goes beside it to stderr.
-    Say(destination == kStandardOutput ? StandardStream::kError : StandardStream::kOutput,
-        source + ": converted from " + ListVersionName(result.version) + " into " + destination + " (" +
-            std::to_string(result.lines) + " lines)\n");
-    // The list is converted; what its file could not keep (another user's ownership) is said.
-    if (!result.notKept.empty()) Report(destination, result.notKept);
+    converted.emplace(std::move(list));
     return kExitConverted;
   } catch (const ConvertError& e) {
-    switch (e.Kind()) {
-      case ConvertErrorKind::kLine: Report(source, "line " + std::to_string(e.LineNumber()) + ": " + e.what()); break;
-      // The message names no file: a full disk, say.
-      case ConvertErrorKind::kWrite:
-        Report(source, std::string(kStreamWriteError) + " while writing \"" + destination + "\"" +
-                           (e.Reason().empty() ? "" : ". " + e.Reason()));
-        break;
-      default: Report(source, e.what()); break;
-    }
-    return kExitFailed;
+    return Failed(source, job.destination, e);
   } catch (const std::bad_alloc&) {
     Report(source, "Out of memory");
     return kExitFailed;
   }
 }
 
-// One file converted with its reading events told to the report.
-int ConvertJob(const Job& job, const RunContext& run) {
+// One file converted with its reading events told to the report, then left in `group` to be put
+// in place; only a list whose events were recorded is.
+int ConvertJob(const Job& job, const RunContext& run, CommitGroup& group) {
   const LstconvOptions& options = run.options;
   const std::string& source = job.source;
   if (const char* output = OutputWritingInto(source, run.standardOutput, run.reportStream)) {
@@ -114,10 +184,14 @@ int ConvertJob(const Job& job, const RunContext& run) {
 #ifdef LSTCONV_TEST_HOOKS
   checks.beforeSourceCheck = SourceChangerFor(source);
 #endif
-  const int code = RunConversion(source, job.destination, options, checks);
-  if (run.events.EndFile()) return code;
-  Report(source, run.events.Failure());
-  return kExitFailed;
+  std::optional<ConvertedList> converted;
+  const int code = RunConversion(job, options, checks, converted);
+  if (!run.events.EndFile()) {
+    Report(source, run.events.Failure());
+    return kExitFailed;
+  }
+  if (converted) group.Add(job, std::move(*converted));
+  return code;
 }
 
 // Under --strict nothing may leave before the verdict, but a stream takes each line as it comes
@@ -146,7 +220,11 @@ bool OutDirIsAFolder(const LstconvOptions& options) {
 int ConvertAll(const RunContext& run) {
   const LstconvOptions& options = run.options;
   const std::vector<Job> jobs = JobsOf(options);
-  if (options.mode == LstconvMode::kConvertOne) return ConvertJob(jobs[0], run);
+  CommitGroup group;
+  if (options.mode == LstconvMode::kConvertOne) {
+    const int code = ConvertJob(jobs[0], run, group);
+    return Worse(code, group.Flush());
+  }
   BatchDestinations destinations(jobs);
   int code = kExitConverted;
   for (std::size_t i = 0; i < jobs.size(); ++i) {
@@ -155,11 +233,13 @@ int ConvertAll(const RunContext& run) {
       code = Worse(code, kExitFailed);
       continue;
     }
-    const int result = ConvertJob(jobs[i], run);
+    if (group.Full()) code = Worse(code, group.Flush());
+    // A list waiting in the group counts as written: it is the one its destination will hold.
+    const int result = ConvertJob(jobs[i], run, group);
     if (result == kExitConverted) destinations.Written(i);
     code = Worse(code, result);
   }
-  return code;
+  return Worse(code, group.Flush());
 }
 
 int Detect(const LstconvOptions& options) {

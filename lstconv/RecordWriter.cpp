@@ -19,9 +19,10 @@ constexpr std::size_t kFlushSize = 1 << 20;
 }  // namespace
 
 RecordWriter::RecordWriter(const ConversionRun& run, const std::string& destination, std::size_t batchLines)
-    : run_(run), file_(destination) {
-  for (std::size_t i = 0; i < kBatchCount; ++i)
-    empty_.Put(Batch{std::vector<TBackUp5>(batchLines ? batchLines : 1), 0});
+    : run_(run), file_(destination), batchLines_(batchLines ? batchLines : 1) {
+  // Records are made as lines arrive and then reused: a short list, the common case in a batch of
+  // many, costs only the records it fills.
+  for (std::size_t i = 0; i < kBatchCount; ++i) empty_.Put(Batch{});
   try {
     thread_ = std::thread([this] { WriteBatches(); });
   } catch (const std::system_error& e) {
@@ -43,7 +44,7 @@ void RecordWriter::StopThread() {
 }
 
 TBackUp5* RecordWriter::NextRecord() {
-  if (current_ && current_->count == current_->records.size()) {
+  if (current_ && current_->count == batchLines_) {
     full_.Put(std::move(*current_));
     current_.reset();
   }
@@ -51,6 +52,7 @@ TBackUp5* RecordWriter::NextRecord() {
     current_ = empty_.Take();
     if (!current_) return nullptr;  // the writing thread has failed
   }
+  if (current_->count == current_->records.size()) current_->records.emplace_back();
   return &current_->records[current_->count++];
 }
 
@@ -61,13 +63,10 @@ void RecordWriter::Finish() {
   if (failure_) std::rethrow_exception(failure_);
 }
 
-void RecordWriter::Commit(const std::function<void()>& beforeReplace) { file_.Commit(beforeReplace); }
-
 void RecordWriter::WriteBatches() {
   std::size_t lineIndex = 0;  // of the record being written
   try {
-    std::string pending;
-    pending.reserve(kFlushSize + (64 << 10));
+    std::string pending;  // grows to a little over kFlushSize on a long list, and no further
     while (std::optional<Batch> batch = full_.Take()) {
       if (abandoned_) return;
       for (std::size_t i = 0; i < batch->count; ++i) {

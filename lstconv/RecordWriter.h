@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "ConversionRun.h"
@@ -35,15 +36,12 @@ class RecordWriter {
   TBackUp5* NextRecord();
   // Writes what is left and waits for the thread; throws the writing thread's failure, if any.
   void Finish();
-  // After Finish: moves the written file over the destination; `beforeReplace` as
-  // AtomicFileWriter::Commit takes it.
-  void Commit(const std::function<void()>& beforeReplace = {});
-  // What the replaced destination had that could not be kept, as AtomicFileWriter::NotKept says.
-  const std::string& NotKept() const { return file_.NotKept(); }
+  // After Finish: the written temporary file, for the caller to commit when it chooses.
+  AtomicFileWriter TakeFile() { return std::move(file_); }
 
  private:
   struct Batch {
-    std::vector<TBackUp5> records;
+    std::vector<TBackUp5> records;  // up to batchLines_, made as they are first needed
     std::size_t count = 0;
   };
 
@@ -52,6 +50,7 @@ class RecordWriter {
 
   const ConversionRun& run_;
   AtomicFileWriter file_;
+  const std::size_t batchLines_;
   Handoff<Batch> full_;   // filled batches, to the writing thread
   Handoff<Batch> empty_;  // written batches, back to be filled again
   std::optional<Batch> current_;

@@ -70,10 +70,23 @@ class AtomicFileWriter {
   ~AtomicFileWriter();
   AtomicFileWriter(const AtomicFileWriter&) = delete;
   AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+  AtomicFileWriter(AtomicFileWriter&&) noexcept;
+  AtomicFileWriter& operator=(AtomicFileWriter&&) noexcept;
   void Write(std::string_view bytes);
-  // Moves the written file over the destination. `beforeReplace`, if given, runs at the last moment
-  // before that; by throwing it keeps the destination as it was.
+  // Starts putting what was written on the disk and returns at once (Linux; elsewhere nothing):
+  // the files of a group then reach the disk together, and their MakeDurable calls wait for one
+  // commit of the file system's journal instead of one each.
+  void StartWriteBack();
+  // Waits until everything written is on the disk (fsync, FlushFileBuffers); throws "Stream write
+  // error" with the reason, as a full disk may only show here. Commit calls it if no one did.
+  void MakeDurable();
+  // Moves the written file over the destination, once it is on the disk. `beforeReplace`, if
+  // given, runs at the last moment before that, while the temporary file has no name that a kill
+  // could leave behind; by throwing it keeps the destination as it was.
   void Commit(const std::function<void()>& beforeReplace = {});
+  // The folder that holds the destination, links followed: where Commit gives the file its name.
+  // Empty for a stream.
+  std::string Folder() const;
   // What the replaced file had that its replacement could not be given, with the reason
   // ("owner root:root not kept: Operation not permitted"); empty when everything was kept.
   const std::string& NotKept() const;
@@ -82,6 +95,10 @@ class AtomicFileWriter {
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };
+
+// Makes the names that Commit gave in `folder` durable (fsync of the folder on POSIX; on Windows
+// MOVEFILE_WRITE_THROUGH has done so already). Empty when done, else the reason.
+std::string SyncFolder(const std::string& folder);
 
 // Removes the named temporary files of the writers in progress (a list and the report), if any.
 // Async-signal-safe: for a handler of an interrupting signal, just before the process ends.

@@ -239,6 +239,7 @@ struct AtomicFileWriter::Impl {
   bool unnamed = false;  // an O_TMPFILE file, named only by Commit
   int pendingSlot = -1;  // where RemovePendingTemporaryFile finds `temporary`, if it does
   bool committed = false;
+  bool durable = false;  // fsync has succeeded
   std::string notKept;
   std::uint64_t written = 0;  // bytes written so far
   std::uint64_t flushed = 0;  // bytes whose write-back has been started
@@ -299,7 +300,11 @@ AtomicFileWriter::AtomicFileWriter(const std::string& destination) : impl_(std::
     fchmod(impl_->fd, mode);
 }
 
+AtomicFileWriter::AtomicFileWriter(AtomicFileWriter&&) noexcept = default;
+AtomicFileWriter& AtomicFileWriter::operator=(AtomicFileWriter&&) noexcept = default;
+
 AtomicFileWriter::~AtomicFileWriter() {
+  if (!impl_) return;  // moved from
   if (impl_->fd >= 0) close(impl_->fd);
   const SignalsHeld held;
   ForgetPending(impl_->pendingSlot);
@@ -335,11 +340,29 @@ void AtomicFileWriter::Write(std::string_view bytes) {
 
 const std::string& AtomicFileWriter::NotKept() const { return impl_->notKept; }
 
-void AtomicFileWriter::Commit(const std::function<void()>& beforeReplace) {
+std::string AtomicFileWriter::Folder() const { return impl_->direct ? std::string() : FolderOf(impl_->destination); }
+
+void AtomicFileWriter::StartWriteBack() {
+#ifdef __linux__
+  if (impl_->direct || impl_->durable || impl_->written == impl_->flushed) return;
+  sync_file_range(impl_->fd, static_cast<off_t>(impl_->flushed), 0, SYNC_FILE_RANGE_WRITE);
+  impl_->flushed = impl_->written;
+#endif
+}
+
+void AtomicFileWriter::MakeDurable() {
   // A full disk may only show at fsync or close; either is a failed write. A stream has nothing
   // to sync, and what it took cannot be taken back.
-  if (!impl_->direct && fsync(impl_->fd) != 0)
+  if (impl_->direct || impl_->durable) return;
+  if (fsync(impl_->fd) != 0)
     throw ConvertError(ConvertErrorKind::kWrite, std::string(kStreamWriteError), ErrnoText(errno));
+  impl_->durable = true;
+}
+
+void AtomicFileWriter::Commit(const std::function<void()>& beforeReplace) {
+  MakeDurable();
+  // While an O_TMPFILE file has no name, a kill here leaves nothing behind.
+  if (beforeReplace) beforeReplace();
   const SignalsHeld held;  // from here the temporary file has a name until it is the destination
   if (impl_->unnamed) {
     const std::string self = "/proc/self/fd/" + std::to_string(impl_->fd);
@@ -357,7 +380,6 @@ void AtomicFileWriter::Commit(const std::function<void()>& beforeReplace) {
   const int fd = impl_->fd;
   impl_->fd = -1;
   if (close(fd) != 0) throw ConvertError(ConvertErrorKind::kWrite, std::string(kStreamWriteError), ErrnoText(errno));
-  if (beforeReplace) beforeReplace();
   if (impl_->direct) {
     impl_->committed = true;
     return;
@@ -367,6 +389,16 @@ void AtomicFileWriter::Commit(const std::function<void()>& beforeReplace) {
   impl_->committed = true;
   ForgetPending(impl_->pendingSlot);  // the name is the destination's now
   impl_->pendingSlot = -1;
+}
+
+std::string SyncFolder(const std::string& folder) {
+  const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return ErrnoText(errno);
+  // Some file systems cannot sync a folder (EINVAL); their names are then as durable as they get.
+  const bool synced = fsync(fd) == 0 || errno == EINVAL;
+  const int code = errno;
+  close(fd);
+  return synced ? std::string() : ErrnoText(code);
 }
 
 }  // namespace halvex

@@ -126,6 +126,7 @@ struct AtomicFileWriter::Impl {
   bool direct = false;                 // standard output, written straight into and not closed
   bool markedDeleted = false;          // the temporary file goes when its handle closes
   bool committed = false;
+  bool durable = false;  // FlushFileBuffers has succeeded
 };
 
 AtomicFileWriter::AtomicFileWriter(const std::string& destination) : impl_(std::make_unique<Impl>()) {
@@ -159,8 +160,11 @@ AtomicFileWriter::AtomicFileWriter(const std::string& destination) : impl_(std::
   impl_->markedDeleted = MarkForDeletion(impl_->file, true);
 }
 
+AtomicFileWriter::AtomicFileWriter(AtomicFileWriter&&) noexcept = default;
+AtomicFileWriter& AtomicFileWriter::operator=(AtomicFileWriter&&) noexcept = default;
+
 AtomicFileWriter::~AtomicFileWriter() {
-  if (impl_->direct) return;
+  if (!impl_ || impl_->direct) return;  // moved from, or standard output
   impl_->owned.Reset();
   if (!impl_->committed && !impl_->temporary.empty()) DeleteFileW(impl_->temporary.c_str());
 }
@@ -183,26 +187,42 @@ const std::string& AtomicFileWriter::NotKept() const {
   return kEverythingKept;
 }
 
-void AtomicFileWriter::Commit(const std::function<void()>& beforeReplace) {
-  if (impl_->direct) {
-    if (beforeReplace) beforeReplace();
-    impl_->committed = true;
-    return;
-  }
+std::string AtomicFileWriter::Folder() const {
+  return impl_->direct ? std::string() : win32::WideToUtf8(FolderOf(impl_->destination.wide));
+}
+
+// The system writes back on its own schedule; FlushFileBuffers is the one wait there is.
+void AtomicFileWriter::StartWriteBack() {}
+
+void AtomicFileWriter::MakeDurable() {
+  if (impl_->direct || impl_->durable) return;
   if (!FlushFileBuffers(impl_->file)) {
     const DWORD code = GetLastError();
     throw ConvertError(ConvertErrorKind::kWrite, std::string(kStreamWriteError), win32::SystemErrorText(code));
+  }
+  impl_->durable = true;
+}
+
+void AtomicFileWriter::Commit(const std::function<void()>& beforeReplace) {
+  MakeDurable();
+  // While the temporary file is still marked for deletion, a process ended here leaves nothing.
+  if (beforeReplace) beforeReplace();
+  if (impl_->direct) {
+    impl_->committed = true;
+    return;
   }
   if (impl_->markedDeleted && !MarkForDeletion(impl_->file, false))
     throw ConvertError(ConvertErrorKind::kWrite, std::string(kStreamWriteError));
   impl_->markedDeleted = false;
   impl_->owned.Reset();
   impl_->file = INVALID_HANDLE_VALUE;
-  if (beforeReplace) beforeReplace();
   if (!MoveFileExW(impl_->temporary.c_str(), impl_->destination.wide.c_str(),
                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
     Fail(ConvertErrorKind::kCreate, "Cannot create file", impl_->destination.shown, GetLastError());
   impl_->committed = true;
 }
+
+// MOVEFILE_WRITE_THROUGH returns only once the new name is on the disk.
+std::string SyncFolder(const std::string&) { return {}; }
 
 }  // namespace halvex
