@@ -44,12 +44,15 @@ programs=("$new")
 if [ -n "$old" ]; then labels+=(old); programs+=("$old"); fi
 
 now() { echo "${EPOCHREALTIME/./}"; } # microseconds
-# Runs a command and prints its wall time in microseconds; its output is dropped.
+# Runs a command and prints its wall time in microseconds; its output is dropped. The CPU time it
+# took (user and system, microseconds) is appended to $data/cpu-LABEL when a label is given.
 timed() {
-  local t0 t1
+  local label=$1 t0 t1
+  shift
   t0=$(now)
-  "$@" >/dev/null 2>&1 || { echo "against-floor: failed: $*" >&2; exit 1; }
+  /usr/bin/time -f '%U %S' -o "$data/time.txt" "$@" >/dev/null 2>&1 || { echo "against-floor: failed: $1 (exit $?)" >&2; exit 1; }
   t1=$(now)
+  [ -z "$label" ] || awk '{ printf "%d\n", ($1 + $2) * 1000000 }' "$data/time.txt" >>"$data/cpu-$label"
   echo $((t1 - t0))
 }
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : int((v[NR / 2] + v[NR / 2 + 1]) / 2) }'; }
@@ -58,30 +61,40 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2fx", (b > 0 ? a / b : 0) }
 
 # The job's own I/O for one list: read the source, write the output's bytes into a new file, sync it.
 list_floor() { cat "$1" >/dev/null && cp "$2" "$3" && sync "$3"; }
+export -f list_floor
 # A batch's floor: the same files copied into a new folder, and one sync of its file system.
 batch_floor() {
   local from=$1 to=$2
   mkdir "$to" && cp "$from"/*.lst "$to"/ && sync -f "$to"
 }
+export -f batch_floor
 
-# Prints one table row: the floor's median and, for each lstconv, its median and ratio to the floor.
+# Prints one table row: the floor's median and, for each lstconv, its median, its ratio to the
+# floor and the median CPU time it used (user and system, both threads), which load from
+# elsewhere does not change.
 row() {
   local what=$1 floor=$2
   shift 2
-  local line
-  line=$(printf '%-22s %10s' "$what" "$(ms "$floor")")
-  for t in "$@"; do line+=$(printf ' %10s %8s' "$(ms "$t")" "$(ratio "$t" "$floor")"); done
+  local line i=0 cpu
+  line=$(printf '%-26s %9s' "$what" "$(ms "$floor")")
+  for t in "$@"; do
+    cpu=$(median <"$data/cpu-${labels[$i]}")
+    line+=$(printf ' %9s %7s %8s' "$(ms "$t")" "$(ratio "$t" "$floor")" "$(ms "$cpu")")
+    rm -f "$data/cpu-${labels[$i]}"
+    i=$((i + 1))
+  done
   echo "$line"
 }
 
 header() {
   local line
-  line=$(printf '%-22s %10s' "$1" "floor ms")
-  for l in "${labels[@]}"; do line+=$(printf ' %10s %8s' "$l ms" "$l/fl"); done
+  line=$(printf '%-26s %9s' "$1" "floor ms")
+  for l in "${labels[@]}"; do line+=$(printf ' %9s %7s %8s' "$l ms" "$l/fl" "$l cpu"); done
   echo "$line"
 }
 
-echo "data: $data ($fs), page cache warm, $runs paired runs, medians; $(nproc) cores"
+echo "data: $data ($fs), page cache warm, $runs paired runs, medians; $(nproc) cores;" \
+  "load average at the start: $(cut -d' ' -f1-3 /proc/loadavg)"
 echo
 header "one list (v4 lines)"
 IFS=, read -ra sizes <<<"$list_sizes"
@@ -98,10 +111,10 @@ for n in "${sizes[@]}"; do
       if [ "$i" -eq "${#programs[@]}" ]; then
         [ -s "$data/out-new.lst" ] || "$new" --quiet "$src" "$data/out-new.lst"
         rm -f "$data/copy.lst"
-        floor_times+=("$(timed list_floor "$src" "$data/out-new.lst" "$data/copy.lst")")
+        floor_times+=("$(timed "" bash -c 'list_floor "$@"' - "$src" "$data/out-new.lst" "$data/copy.lst")")
       else
         rm -f "$data/out-${labels[$i]}.lst"
-        prog_times[$i]+="$(timed "${programs[$i]}" --quiet "$src" "$data/out-${labels[$i]}.lst") "
+        prog_times[$i]+="$(timed "${labels[$i]}" "${programs[$i]}" --quiet "$src" "$data/out-${labels[$i]}.lst") "
       fi
     done
   done
@@ -131,10 +144,10 @@ for n in "${sizes[@]}"; do
       i=$(((k + r) % (${#programs[@]} + 1)))
       rm -rf "$data/to"
       if [ "$i" -eq "${#programs[@]}" ]; then
-        floor_times+=("$(timed batch_floor "$src" "$data/to")")
+        floor_times+=("$(timed "" bash -c 'batch_floor "$@"' - "$src" "$data/to")")
       else
         mkdir "$data/to"
-        prog_times[$i]+="$(timed "${programs[$i]}" --quiet --out-dir "$data/to" "$src"/*.lst) "
+        prog_times[$i]+="$(timed "${labels[$i]}" "${programs[$i]}" --quiet --out-dir "$data/to" "$src"/*.lst) "
       fi
     done
   done
