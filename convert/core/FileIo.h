@@ -61,9 +61,10 @@ class FileReader {
 // reason when a write fails.
 // A symbolic link is followed: the file it points to is replaced and the link stays. The replaced
 // file keeps its owner and group (where allowed), mode, extended attributes and ACLs, or on
-// Windows its attributes and security descriptor. A stream (kStandardOutput, and on POSIX a
-// character device or a FIFO) is written straight into, as there is no file to replace; what it
-// has taken cannot be taken back on a failure. Any other file that is not a regular one is refused.
+// Windows its attributes and security descriptor. A stream (kStandardOutput, on POSIX a character
+// device or a FIFO, on Windows a name the system takes for a device, NUL, CON or COM1.LST) is
+// written straight into, as there is no file to replace; what it has taken cannot be taken back on
+// a failure. Any other file that is not a regular one is refused.
 class AtomicFileWriter {
  public:
   explicit AtomicFileWriter(const std::string& destination);

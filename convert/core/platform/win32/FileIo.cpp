@@ -123,6 +123,16 @@ AtomicFileWriter::AtomicFileWriter(const std::string& destination) : impl_(std::
   impl_->destination = ToSystemPath(destination);
   const std::wstring& target = impl_->destination.wide;
   const std::string& shown = impl_->destination.shown;
+  // GetFullPathNameW gives a device name (NUL, CON, COM1.LST) as "\\.\NAME": there is no file to
+  // replace, and the system's own rule says what a device is.
+  if (target.starts_with(L"\\\\.\\")) {
+    impl_->owned.Reset(CreateFileW(target.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                   OPEN_EXISTING, 0, nullptr));
+    if (!impl_->owned) Fail(ConvertErrorKind::kCreate, "Cannot create file", shown, GetLastError());
+    impl_->file = impl_->owned.Get();
+    impl_->direct = true;
+    return;
+  }
   const DWORD attributes = GetFileAttributesW(target.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES) {
     if (attributes & FILE_ATTRIBUTE_DIRECTORY)
