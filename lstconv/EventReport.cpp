@@ -83,6 +83,8 @@ EventReport::EventReport(const std::string& reportPath, bool quiet) : path_(repo
   } else {
     try {
       file_.emplace(reportPath);
+      // Before any list is read, not when the finished report is renamed to it.
+      ProveNameCanBeMade(reportPath);
     } catch (const ConvertError& e) {
       throw ConvertError(ConvertErrorKind::kCreate, "Cannot create the report \"" + reportPath + "\"", e.Reason());
     }

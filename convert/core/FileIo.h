@@ -92,6 +92,12 @@ void RemovePendingTemporaryFile() noexcept;
 // cannot be reached.
 std::optional<FileIdentity> IdentifyFile(const std::string& path);
 
+// Proves that a file of the name `path` can be made: when nothing has that name yet, a file is
+// created with it and removed at once. A temporary file beside it proves only its folder; a name
+// the system refuses (too long, a character it does not allow) would fail only when the finished
+// file is renamed to it. Throws ConvertError "Cannot create file "<path>". <reason>".
+void ProveNameCanBeMade(const std::string& path);
+
 // The whole file as bytes.
 std::string ReadWholeFile(const std::string& path);
 

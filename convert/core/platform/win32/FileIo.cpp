@@ -198,4 +198,17 @@ void AtomicFileWriter::Commit(const std::function<void()>& beforeReplace) {
   impl_->committed = true;
 }
 
+void ProveNameCanBeMade(const std::string& path) {
+  const SystemPath file = ToSystemPath(path);
+  // A device is written straight into, and an existing file is replaced: both names are made.
+  if (file.wide.starts_with(L"\\\\.\\") || GetFileAttributesW(file.wide.c_str()) != INVALID_FILE_ATTRIBUTES) return;
+  // Removed by the system as its handle closes.
+  const win32::FileHandle made(CreateFileW(file.wide.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
+                                           FILE_ATTRIBUTE_NORMAL | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
+  if (made) return;
+  const DWORD code = GetLastError();
+  // Made by someone else meanwhile: the name can be made.
+  if (code != ERROR_FILE_EXISTS) Fail(ConvertErrorKind::kCreate, "Cannot create file", file.shown, code);
+}
+
 }  // namespace halvex
