@@ -58,9 +58,9 @@ std::optional<FileIdentity> StandardStreamFile(StandardStream stream);
 // errno then says why.
 bool WriteText(StandardStream stream, std::string_view text);
 
-// Text of a task list as a message or the report shows it: on Windows the list's bytes are in the
-// ANSI code page and become UTF-8, so that each output has one encoding; on POSIX they stay as they
-// are.
+// Text of a task list as the report shows it, in UTF-8: on Windows the list's bytes are in the
+// ANSI code page and are decoded from it, so that each output has one encoding; on POSIX, where no
+// code page is known, each byte from 0x80 is shown as \xNN.
 std::string ListTextShown(std::string_view text);
 
 // Lets every catchable signal that ends a process (HUP, INT, QUIT, TERM, USR1, USR2, ALRM, XFSZ,
