@@ -30,6 +30,9 @@ std::vector<std::string> FilesMatching(const std::string& pattern);
 enum class PathKind { kMissing, kFolder, kStream, kFile };
 PathKind KindOfPath(const std::string& path);
 
+// Whether `path` itself is a symbolic link (on Windows any reparse point), whatever it points to.
+bool IsSymbolicLink(const std::string& path);
+
 // The full path that `path` names. On POSIX every symbolic link is followed, the last one too even
 // when what it points to does not exist yet, so a dangling link to a list names that list; on
 // Windows (where links need an administrator) the full path as the system makes it.

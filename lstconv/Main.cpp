@@ -150,11 +150,14 @@ int ConvertAll(const RunContext& run) {
   BatchDestinations destinations(jobs);
   int code = kExitConverted;
   for (std::size_t i = 0; i < jobs.size(); ++i) {
-    if (const std::string refusal = destinations.Refusal(i); !refusal.empty()) {
-      Report(jobs[i].source, refusal);
+    const BatchVerdict verdict = destinations.Verdict(i);
+    // A file named twice (by a pattern and by name, say) is done once, as cp does it.
+    if (verdict.kind == BatchVerdict::kAgain) Report(jobs[i].source, verdict.message);
+    if (verdict.kind == BatchVerdict::kRefused) {
+      Report(jobs[i].source, verdict.message);
       code = Worse(code, kExitFailed);
-      continue;
     }
+    if (verdict.kind != BatchVerdict::kConvert) continue;
     const int result = ConvertJob(jobs[i], run);
     if (result == kExitConverted) destinations.Written(i);
     code = Worse(code, result);

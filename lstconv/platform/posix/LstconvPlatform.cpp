@@ -42,6 +42,11 @@ PathKind KindOfPath(const std::string& path) {
   return fs::exists(status) ? PathKind::kFile : PathKind::kMissing;
 }
 
+bool IsSymbolicLink(const std::string& path) {
+  std::error_code error;
+  return std::filesystem::is_symlink(std::filesystem::symlink_status(path, error));
+}
+
 std::string ResolvedPath(const std::string& path) {
   namespace fs = std::filesystem;
   std::error_code error;

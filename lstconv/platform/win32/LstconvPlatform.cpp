@@ -120,6 +120,11 @@ PathKind KindOfPath(const std::string& path) {
   return attributes & FILE_ATTRIBUTE_DIRECTORY ? PathKind::kFolder : PathKind::kFile;
 }
 
+bool IsSymbolicLink(const std::string& path) {
+  const DWORD attributes = GetFileAttributesW(ToSystemPath(path).wide.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+}
+
 std::string ResolvedPath(const std::string& path) { return ToSystemPath(path).shown; }
 
 bool WriteText(StandardStream stream, std::string_view text) {
