@@ -137,7 +137,7 @@ TEST_F(Lstconv, OneResultSpelledAnotherWayIsNotReplaced) {
 // LstconvPlatformTest.
 TEST_F(Lstconv, TheNulDeviceIsWrittenStraightInto) {
   for (const char* device : {"NUL", "nul.lst"}) {
-    const auto r = Run({"--quiet", Fixture("sample-v4.lst"), device});
+    const auto r = RunInRun({"--quiet", Fixture("sample-v4.lst"), device});
     EXPECT_EQ(r.exitCode, 0) << device << ": " << r.err;
     EXPECT_EQ(r.out, Fixture("sample-v4.lst") + ": converted from 4.x into " + device + " (5 lines)\n");
     const auto strict = Run({"--strict", Fixture("sample-v4.lst"), device});
@@ -146,6 +146,7 @@ TEST_F(Lstconv, TheNulDeviceIsWrittenStraightInto) {
               std::string::npos)
         << strict.err;
   }
-  EXPECT_EQ(FileNamesIn(Path("run")), std::vector<std::string>{});
+  EXPECT_EQ(FileNamesIn(Path("run")), (std::vector<std::string>{"child-err.txt", "child-out.txt"}))
+      << "no file was made for a device";
 }
 #endif
