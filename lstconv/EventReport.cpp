@@ -12,7 +12,12 @@ namespace halvex {
 namespace {
 
 constexpr std::size_t kFlushSize = 64 << 10;
-constexpr std::string_view kHeader = "source,line,event,field,text\n";
+// CR LF ends every record, as RFC 4180 has it, on both builds.
+constexpr std::string_view kLineEnd = "\r\n";
+constexpr std::string_view kHeader = "source,line,event,field,text\r\n";
+// Before the header of a report file: spreadsheets that open UTF-8 without it read the text in
+// the system's ANSI code page. A stream gets none, so that `cut` and the like read it as they are.
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 // How the summary names each kind of event, for one line and for many.
 struct SummaryWords {
@@ -46,11 +51,15 @@ std::string EventSummary(const std::array<std::size_t, kReadEventCount>& lines) 
 }
 
 void AppendCsvField(std::string& out, std::string_view value) {
-  if (value.find_first_of(",\"\r\n") == std::string_view::npos) {
+  // A cell that begins like a formula is run by a spreadsheet that opens the report; a leading
+  // ' makes it text (OWASP's advice against CSV injection).
+  const bool formula = !value.empty() && std::string_view("=+-@\t\r").find(value.front()) != std::string_view::npos;
+  if (!formula && value.find_first_of(",\"\r\n") == std::string_view::npos) {
     out += value;
     return;
   }
   out += '"';
+  if (formula) out += '\'';
   for (const char c : value) {
     if (c == '"') out += '"';
     out += c;
@@ -58,19 +67,79 @@ void AppendCsvField(std::string& out, std::string_view value) {
   out += '"';
 }
 
-std::string ShowControlBytes(std::string_view text) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
+namespace {
+
+constexpr char kHex[] = "0123456789ABCDEF";
+
+void AppendHexByte(std::string& out, unsigned value) {
+  out += "\\x";
+  out += kHex[(value >> 4) & 15];
+  out += kHex[value & 15];
+}
+
+// The length of the UTF-8 sequence at the start of `text` and the character it holds; 0 when it
+// is no valid sequence.
+std::size_t Utf8Character(std::string_view text, char32_t& character) {
+  const auto lead = static_cast<unsigned char>(text[0]);
+  const std::size_t length = lead < 0x80             ? 1
+                             : (lead & 0xE0) == 0xC0 ? 2
+                             : (lead & 0xF0) == 0xE0 ? 3
+                             : (lead & 0xF8) == 0xF0 ? 4
+                                                     : 0;
+  if (length == 0 || length > text.size()) return 0;
+  character = length == 1 ? lead : lead & (0x7F >> length);
+  for (std::size_t i = 1; i < length; ++i) {
+    const auto next = static_cast<unsigned char>(text[i]);
+    if ((next & 0xC0) != 0x80) return 0;
+    character = (character << 6) | (next & 0x3F);
+  }
+  constexpr char32_t kShortest[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (character < kShortest[length] || character > 0x10FFFF || (character >= 0xD800 && character < 0xE000)) return 0;
+  return length;
+}
+
+// Decoded list text, a C1 control (a byte its code page leaves undefined decodes to the one of
+// the same number) and any byte that is no UTF-8 (one that nothing decoded) as \xNN.
+void AppendDecoded(std::string& out, std::string_view decoded) {
+  while (!decoded.empty()) {
+    char32_t character = 0;
+    const std::size_t length = Utf8Character(decoded, character);
+    if (length == 0) {
+      AppendHexByte(out, static_cast<unsigned char>(decoded[0]));
+      decoded.remove_prefix(1);
+      continue;
+    }
+    if (character >= 0x80 && character < 0xA0)
+      AppendHexByte(out, static_cast<unsigned>(character));
+    else
+      out += decoded.substr(0, length);
+    decoded.remove_prefix(length);
+  }
+}
+
+bool IsC0OrDelete(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return byte < 32 || byte == 127;
+}
+
+}  // namespace
+
+std::string ShowListText(std::string_view text) {
   std::string shown;
   shown.reserve(text.size());
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte >= 32 && byte != 127) {
-      shown += c;
-    } else {
-      shown += "\\x";
-      shown += kHex[byte >> 4];
-      shown += kHex[byte & 15];
+  // C0 bytes and DEL are the same character in every code page and never part of a longer one,
+  // so the text is decoded in the runs between them: none of them becomes the second byte of a
+  // character, and none of their escapes either.
+  while (!text.empty()) {
+    if (IsC0OrDelete(text.front())) {
+      AppendHexByte(shown, static_cast<unsigned char>(text.front()));
+      text.remove_prefix(1);
+      continue;
     }
+    std::size_t run = 1;
+    while (run < text.size() && !IsC0OrDelete(text[run])) ++run;
+    AppendDecoded(shown, ListTextShown(text.substr(0, run)));
+    text.remove_prefix(run);
   }
   return shown;
 }
@@ -83,13 +152,16 @@ EventReport::EventReport(const std::string& reportPath, bool quiet) : path_(repo
   } else {
     try {
       file_.emplace(reportPath);
+      // Before any list is read, not when the finished report is renamed to it.
+      ProveNameCanBeMade(reportPath);
     } catch (const ConvertError& e) {
       throw ConvertError(ConvertErrorKind::kCreate, "Cannot create the report \"" + reportPath + "\"", e.Reason());
     }
   }
   // Written with the first file's records: a source that standard error writes into fails
   // before anything reaches it.
-  pending_ = kHeader;
+  if (!toStandardError_) pending_ = kByteOrderMark;
+  pending_ += kHeader;
 }
 
 const std::string& EventReport::NotKept() const {
@@ -127,8 +199,8 @@ void EventReport::FileListener::OnReadEvent(std::size_t lineIndex, ReadEvent eve
   out += ',';
   if (field > 0) out += std::to_string(field);
   out += ',';
-  AppendCsvField(out, ListTextShown(ShowControlBytes(text)));
-  out += '\n';
+  AppendCsvField(out, ShowListText(text));
+  out += kLineEnd;
   if (out.size() >= kFlushSize) r.Flush();
 }
 

@@ -1,6 +1,7 @@
 // lstconv's account of what reading did to each line: a CSV record per event into a report file
 // (or standard error), or else a one-line summary per source file on standard error. The report is
-// UTF-8 on Windows, the list text it quotes converted from the ANSI code page. A report file
+// UTF-8 with CR LF line ends on both builds, a file's with a byte-order mark, and the list text it
+// quotes decoded as ListTextShown decodes it. A report file
 // is written as a list is: into a temporary file that replaces it only once the run is complete, so
 // a failed or interrupted run leaves the old report as it was.
 #pragma once
@@ -69,10 +70,12 @@ class EventReport {
 std::string EventSummary(const std::array<std::size_t, kReadEventCount>& lines);
 
 // One CSV field as RFC 4180 writes it: in double quotes, doubled inside, when it holds a comma,
-// a double quote, a CR or an LF.
+// a double quote, a CR or an LF, or when it begins with =, +, -, @, a tab or a CR, which then
+// also get a ' before them so that a spreadsheet takes the cell as text, not as a formula.
 void AppendCsvField(std::string& out, std::string_view value);
 
-// A line's text as a report shows it: bytes below 32 and 127 as \xNN, all else as it is.
-std::string ShowControlBytes(std::string_view text);
+// A list's text as the report shows it, in UTF-8: decoded by ListTextShown, with every character
+// that is a control once decoded (C0, DEL, C1) and every byte that nothing decoded as \xNN.
+std::string ShowListText(std::string_view text);
 
 }  // namespace halvex

@@ -143,14 +143,22 @@ ConvertedList ConvertListFileUnreplaced(const std::string& source, const std::st
     // A line longer than the memory left (the splitter holds a whole line).
     throw ConvertError("Out of memory", linesRead);
   }
-  if (!run) {
-    result.version = ListVersionOf(firstLineVersion);
-    return converted;
-  }
-  if (cut.found && listener) {
+  const auto tellCut = [&] {
+    if (!cut.found || !listener) return;
     const std::string ignored = std::to_string(cut.bytesIgnored) + " bytes after it ignored";
     listener->OnReadEvent(cut.cutLineHadText ? linesRead - 1 : linesRead, ReadEvent::kCutAtNul, 0, ignored);
+  };
+  if (!run) {
+    result.version = ListVersionOf(firstLineVersion);
+    // A NUL before the first line leaves no line, which the window takes for a 5.x list; the
+    // bytes after it are still a list that a script must not take for converted.
+    if (!firstLineVersion) {
+      tellCut();
+      if (checks.strict && counter.Count() > 0) throw ConvertError(kStrictRefusal);
+    }
+    return converted;
   }
+  tellCut();
   const std::optional<FileState> opened = reader->OpenedState();
   CheckSource(source, opened, checks.beforeSourceCheck, SourceCheck::kAllRead);
   if (checks.strict && counter.Count() > 0) {

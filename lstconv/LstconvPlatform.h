@@ -30,6 +30,9 @@ std::vector<std::string> FilesMatching(const std::string& pattern);
 enum class PathKind { kMissing, kFolder, kStream, kFile };
 PathKind KindOfPath(const std::string& path);
 
+// Whether `path` itself is a symbolic link (on Windows any reparse point), whatever it points to.
+bool IsSymbolicLink(const std::string& path);
+
 // The full path that `path` names. On POSIX every symbolic link is followed, the last one too even
 // when what it points to does not exist yet, so a dangling link to a list names that list; on
 // Windows (where links need an administrator) the full path as the system makes it.
@@ -58,9 +61,9 @@ std::optional<FileIdentity> StandardStreamFile(StandardStream stream);
 // errno then says why.
 bool WriteText(StandardStream stream, std::string_view text);
 
-// Text of a task list as a message or the report shows it: on Windows the list's bytes are in the
-// ANSI code page and become UTF-8, so that each output has one encoding; on POSIX they stay as they
-// are.
+// Text of a task list as the report shows it, in UTF-8: on Windows the list's bytes are in the
+// ANSI code page and are decoded from it, so that each output has one encoding; on POSIX, where no
+// code page is known, each byte from 0x80 is shown as \xNN.
 std::string ListTextShown(std::string_view text);
 
 // Lets every catchable signal that ends a process (HUP, INT, QUIT, TERM, USR1, USR2, ALRM, XFSZ,

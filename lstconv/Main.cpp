@@ -89,9 +89,18 @@ class CommitGroup {
  public:
   static constexpr std::size_t kLimit = 256;
 
+  // `destinations`, for a batch, is asked just before each rename whether a list written earlier
+  // is there now (a name that named nothing when the list was converted may name a result by
+  // then), and told of each rename.
+  explicit CommitGroup(BatchDestinations* destinations) : destinations_(destinations) {}
+  CommitGroup(const CommitGroup&) = delete;
+  CommitGroup& operator=(const CommitGroup&) = delete;
+
   bool Full() const { return members_.size() >= kLimit; }
-  // Waits for the next Flush.
-  void Add(const Job& job, ConvertedList list) { members_.push_back({job, std::move(list)}); }
+  // Job `index` of the batch waits for the next Flush.
+  void Add(const Job& job, std::size_t index, ConvertedList list) {
+    members_.push_back({job, index, std::move(list)});
+  }
 
   // Every waiting list put in place, each saying what became of it; the worst result.
   int Flush() {
@@ -108,12 +117,19 @@ class CommitGroup {
     std::vector<std::string> folders;
     for (Member& m : members_) {
       if (m.failed) continue;
+      if (const std::string refusal = destinations_ ? destinations_->AlreadyWritten(m.index) : std::string();
+          !refusal.empty()) {
+        Report(m.job.source, refusal);
+        code = Worse(code, kExitFailed);
+        continue;
+      }
       try {
         m.list.Replace();
       } catch (const ConvertError& e) {
         code = Worse(code, Failed(m.job.source, m.job.destination, e));
         continue;
       }
+      if (destinations_) destinations_->Written(m.index);
       const std::string& destination = m.job.destination;
       // With the list itself on standard output, what was done goes beside it to stderr.
       Say(destination == kStandardOutput ? StandardStream::kError : StandardStream::kOutput,
@@ -137,9 +153,11 @@ class CommitGroup {
  private:
   struct Member {
     Job job;
+    std::size_t index;
     ConvertedList list;
     bool failed = false;  // not on the disk: left out, its destination untouched
   };
+  BatchDestinations* destinations_;
   std::vector<Member> members_;
 };
 
@@ -168,7 +186,7 @@ int RunConversion(const Job& job, const LstconvOptions& options, const ReadCheck
 
 // One file converted with its reading events told to the report, then left in `group` to be put
 // in place; only a list whose events were recorded is.
-int ConvertJob(const Job& job, const RunContext& run, CommitGroup& group) {
+int ConvertJob(const Job& job, const RunContext& run, CommitGroup& group, std::size_t index) {
   const LstconvOptions& options = run.options;
   const std::string& source = job.source;
   if (const char* output = OutputWritingInto(source, run.standardOutput, run.reportStream)) {
@@ -190,7 +208,7 @@ int ConvertJob(const Job& job, const RunContext& run, CommitGroup& group) {
     Report(source, run.events.Failure());
     return kExitFailed;
   }
-  if (converted) group.Add(job, std::move(*converted));
+  if (converted) group.Add(job, index, std::move(*converted));
   return code;
 }
 
@@ -220,24 +238,25 @@ bool OutDirIsAFolder(const LstconvOptions& options) {
 int ConvertAll(const RunContext& run) {
   const LstconvOptions& options = run.options;
   const std::vector<Job> jobs = JobsOf(options);
-  CommitGroup group;
   if (options.mode == LstconvMode::kConvertOne) {
-    const int code = ConvertJob(jobs[0], run, group);
+    CommitGroup group(nullptr);
+    const int code = ConvertJob(jobs[0], run, group, 0);
     return Worse(code, group.Flush());
   }
   BatchDestinations destinations(jobs);
+  CommitGroup group(&destinations);
   int code = kExitConverted;
   for (std::size_t i = 0; i < jobs.size(); ++i) {
-    if (const std::string refusal = destinations.Refusal(i); !refusal.empty()) {
-      Report(jobs[i].source, refusal);
+    const BatchVerdict verdict = destinations.Verdict(i);
+    // A file named twice (by a pattern and by name, say) is done once, as cp does it.
+    if (verdict.kind == BatchVerdict::kAgain) Report(jobs[i].source, verdict.message);
+    if (verdict.kind == BatchVerdict::kRefused) {
+      Report(jobs[i].source, verdict.message);
       code = Worse(code, kExitFailed);
-      continue;
     }
+    if (verdict.kind != BatchVerdict::kConvert) continue;
     if (group.Full()) code = Worse(code, group.Flush());
-    // A list waiting in the group counts as written: it is the one its destination will hold.
-    const int result = ConvertJob(jobs[i], run, group);
-    if (result == kExitConverted) destinations.Written(i);
-    code = Worse(code, result);
+    code = Worse(code, ConvertJob(jobs[i], run, group, i));
   }
   return Worse(code, group.Flush());
 }

@@ -37,24 +37,42 @@ BatchDestinations::BatchDestinations(const std::vector<Job>& jobs)
   }
 }
 
-std::string BatchDestinations::Refusal(std::size_t i) const {
+BatchVerdict BatchDestinations::Verdict(std::size_t i) const {
   const std::string& destination = jobs_[i].destination;
-  // Two sources of the same name would land on one destination: the second must not replace
-  // what the first has just written.
-  if (written_.count(SameFileKey(destination)))
-    return "\"" + destination + "\" was already written from another file; not replaced";
+  if (sources_[i])
+    for (std::size_t earlier = 0; earlier < i; ++earlier)
+      if (sources_[earlier] == sources_[i])
+        return {BatchVerdict::kAgain, "the same file as \"" + jobs_[earlier].source + "\"; converted once"};
+  // A link in the folder of results points somewhere the user did not name: written through, it
+  // would replace whatever it points to, another result among them.
+  if (IsSymbolicLink(destination))
+    return {BatchVerdict::kRefused, "\"" + destination + "\" is a symbolic link; not written through"};
+  if (std::string refusal = AlreadyWritten(i); !refusal.empty()) return {BatchVerdict::kRefused, std::move(refusal)};
   if (!destinations_[i]) return {};
   // --out-dir puts copies elsewhere; a list that is its own destination (run in its own folder,
   // say) was most likely not meant to change.
   if (destinations_[i] == sources_[i])
-    return "\"" + destination +
-           "\" is this list itself; not converted (to convert a list in place, give it as both SOURCE and DEST)";
+    return {BatchVerdict::kRefused,
+            "\"" + destination +
+                "\" is this list itself; not converted (to convert a list in place, give it as both SOURCE and DEST)"};
   const auto other = std::find(sources_.begin(), sources_.end(), destinations_[i]);
   if (other != sources_.end())
-    return "\"" + destination + "\" is the source \"" + jobs_[other - sources_.begin()].source + "\"; not replaced";
+    return {BatchVerdict::kRefused,
+            "\"" + destination + "\" is the source \"" + jobs_[other - sources_.begin()].source + "\"; not replaced"};
   return {};
 }
 
-void BatchDestinations::Written(std::size_t i) { written_.insert(SameFileKey(jobs_[i].destination)); }
+std::string BatchDestinations::AlreadyWritten(std::size_t i) const {
+  const std::string& destination = jobs_[i].destination;
+  const std::optional<FileIdentity> now = IdentifyFile(destination);
+  for (const WrittenFile& file : written_)
+    if ((destinations_[i] && destinations_[i] == file.before) || (now && now == file.after))
+      return "\"" + destination + "\" was already written from \"" + jobs_[file.job].source + "\"; not replaced";
+  return {};
+}
+
+void BatchDestinations::Written(std::size_t i) {
+  written_.push_back({i, destinations_[i], IdentifyFile(jobs_[i].destination)});
+}
 
 }  // namespace halvex

@@ -4,7 +4,6 @@
 #pragma once
 #include <cstddef>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -28,21 +27,40 @@ const char* OutputWritingInto(const std::string& source, const std::optional<Fil
 // like a source would replace it, and one named like a destination would be replaced by it.
 std::optional<std::string> ListNamedByReport(const std::string& report, const std::vector<Job>& jobs);
 
-// The destinations of a --out-dir batch against its sources, with every identity taken before
-// anything is written: a destination that is another source would be lost before it is read.
+// What becomes of one job of a --out-dir batch.
+struct BatchVerdict {
+  enum Kind { kConvert, kAgain, kRefused } kind = kConvert;
+  std::string message;  // kAgain: the warning; kRefused: why
+};
+
+// The destinations of a --out-dir batch against its sources, compared as files, never as names:
+// a trailing dot, a short 8.3 name, a hard link or a `\\?\` prefix spells a file differently
+// without making it another one. Every identity is first taken before anything is written (a
+// destination that is another source would be lost before it is read), and a destination's again
+// just before it is written, since a name that named nothing may name a result by then.
 class BatchDestinations {
  public:
   explicit BatchDestinations(const std::vector<Job>& jobs);
-  // Why job `i` must not be converted (its destination is its own source, another source, or was
-  // written from another file); empty when it may be.
-  std::string Refusal(std::size_t i) const;
+  // Whether job `i` is converted: kAgain when its source is the file of an earlier job (named
+  // twice, it is converted once); kRefused when its destination is a symbolic link (never written
+  // through), its own source, another source, or a file already written in this run.
+  BatchVerdict Verdict(std::size_t i) const;
+  // Why job `i` must not replace its destination now: a list written earlier in this run is
+  // there, under whatever name; empty when it may. Asked again just before each rename, since a
+  // batch renames its lists a group at a time.
+  std::string AlreadyWritten(std::size_t i) const;
   // Job `i` has written its destination.
   void Written(std::size_t i);
 
  private:
   const std::vector<Job>& jobs_;
   std::vector<std::optional<FileIdentity>> sources_, destinations_;
-  std::set<std::string> written_;  // SameFileKey of every destination written
+  // Each destination written: its job, and the file it was before (if any) and is now.
+  struct WrittenFile {
+    std::size_t job;
+    std::optional<FileIdentity> before, after;
+  };
+  std::vector<WrittenFile> written_;
 };
 
 }  // namespace halvex

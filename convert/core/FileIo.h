@@ -61,9 +61,10 @@ class FileReader {
 // reason when a write fails.
 // A symbolic link is followed: the file it points to is replaced and the link stays. The replaced
 // file keeps its owner and group (where allowed), mode, extended attributes and ACLs, or on
-// Windows its attributes and security descriptor. A stream (kStandardOutput, and on POSIX a
-// character device or a FIFO) is written straight into, as there is no file to replace; what it
-// has taken cannot be taken back on a failure. Any other file that is not a regular one is refused.
+// Windows its attributes and security descriptor. A stream (kStandardOutput, on POSIX a character
+// device or a FIFO, on Windows a name the system takes for a device, NUL, CON or COM1.LST) is
+// written straight into, as there is no file to replace; what it has taken cannot be taken back on
+// a failure. Any other file that is not a regular one is refused.
 class AtomicFileWriter {
  public:
   explicit AtomicFileWriter(const std::string& destination);
@@ -107,6 +108,12 @@ void RemovePendingTemporaryFile() noexcept;
 // The identity of the file `path` names, links followed; nothing when it does not exist or
 // cannot be reached.
 std::optional<FileIdentity> IdentifyFile(const std::string& path);
+
+// Proves that a file of the name `path` can be made: when nothing has that name yet, a file is
+// created with it and removed at once. A temporary file beside it proves only its folder; a name
+// the system refuses (too long, a character it does not allow) would fail only when the finished
+// file is renamed to it. Throws ConvertError "Cannot create file "<path>". <reason>".
+void ProveNameCanBeMade(const std::string& path);
 
 // The whole file as bytes.
 std::string ReadWholeFile(const std::string& path);

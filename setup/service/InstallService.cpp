@@ -25,7 +25,8 @@ void TServiceForm::InstallService() {
         nullptr, nullptr, named ? startName.c_str() : nullptr, named ? password.c_str() : nullptr);
     if (!created) {
       const DWORD code = calls.GetLastError();
-      ShowStage("CreateService FAILED: " + win32::SystemErrorText(code, calls.FormatMessageW) + ". Reinstall.", 3000);
+      ShowStage("CreateService FAILED: " + win32::SystemErrorTextIn256(code, calls.FormatMessageW) + ". Reinstall.",
+                3000);
       ShowStage("Service installation FAILED", 3000);
     } else {
       ScHandle service(calls, created);

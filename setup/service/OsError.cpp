@@ -11,7 +11,8 @@ namespace {
 
 std::string OsErrorMessage(const ServiceCalls& calls, DWORD code) {
   if (code == 0) return "A call to an OS function failed";
-  return "System Error.  Code: " + std::to_string(code) + ".\r\n" + win32::SystemErrorText(code, calls.FormatMessageW);
+  return "System Error.  Code: " + std::to_string(code) + ".\r\n" +
+         win32::SystemErrorTextIn256(code, calls.FormatMessageW);
 }
 
 }  // namespace

@@ -9,7 +9,7 @@ namespace halvex {
 struct ServiceCalls;
 
 // A failed system call that ends the running operation; the window shows its message, "System
-// Error.  Code: N." and the system's text (win32::SystemErrorText, through the table's
+// Error.  Code: N." and the system's text (win32::SystemErrorTextIn256, through the table's
 // FormatMessageW) on the next line.
 class OsError : public std::runtime_error {
  public:

@@ -33,6 +33,10 @@ class Lstconv : public ::testing::Test {
   ProgramResult Run(const std::vector<std::string>& args) {
     return RunProgram(HostPath(LSTCONV_EXE), args, dir_ + "/run");
   }
+  // lstconv run in the folder "run", so that names relative to it are short and known.
+  ProgramResult RunInRun(const std::vector<std::string>& args) {
+    return RunProgram(HostPath(LSTCONV_EXE), args, dir_ + "/run", kChildTimeout, dir_ + "/run");
+  }
   std::string Path(const std::string& name) const { return dir_ + "/" + name; }
   static std::string Fixture(const std::string& name) { return HostPath(HALVEX_FIXTURES) + "/" + name; }
 
@@ -45,6 +49,15 @@ class Lstconv : public ::testing::Test {
 
   std::string dir_;
 };
+
+// Standard output or error as RunProgram collects it: on Windows, where they are text streams,
+// with the CR of each CR LF taken out.
+inline std::string AsCollected(std::string text) {
+#ifdef _WIN32
+  for (std::size_t at; (at = text.find("\r\n")) != std::string::npos;) text.erase(at, 1);
+#endif
+  return text;
+}
 
 // The items of every line of a converted list, checked as every converted list is.
 inline std::vector<Items> ConvertedLines(const std::string& path, std::string_view fieldKey = kDefaultFieldKey) {

@@ -38,3 +38,18 @@ TEST(LstconvPlatform, SameFileKeysFollowTheFileSystemsLetterCase) {
       << "Windows ignores letter case outside ASCII too";
   EXPECT_NE(SameFileKey("out/a.lst"), SameFileKey("out/b.lst"));
 }
+
+// Windows says what a device is: GetFullPathNameW gives it as "\\.\NAME", with or without an
+// extension, in any case. Nothing on Linux is a device by such a name.
+TEST(LstconvPlatform, DeviceNamesAreStreamsOnWindows) {
+  const struct {
+    const char* name;
+    bool device;
+  } cases[] = {
+      {"NUL", true},          {"nul", true},       {"NUL.lst", true},     {"CON", true},     {"con.txt", true},
+      {"COM1", true},         {"COM1.lst", true},  {"com9.LST", true},    {"LPT1", true},    {"lpt2.lst", true},
+      {"AUX", true},          {"aux.csv", true},   {"PRN", true},         {"Prn.lst", true}, {"NULL.lst", false},
+      {"CONSOLE.lst", false}, {"COMX.lst", false}, {"my-nul.lst", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(KindOfPath(c.name) == PathKind::kStream, kWindows && c.device) << c.name;
+}

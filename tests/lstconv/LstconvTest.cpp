@@ -22,6 +22,7 @@
 
 #include "CommaText.h"
 #include "LstconvFixture.h"
+#include "LstconvPlatform.h"
 #include "TaskList.h"
 
 namespace fs = std::filesystem;
@@ -191,7 +192,10 @@ TEST_F(Lstconv, ManyFilesIntoAFolder) {
   fs::copy_file(Fixture("sample-v4.lst"), Path("other/sample-v3.lst"));
   r = Run({"--out-dir", Path("out"), Fixture("sample-v3.lst"), Path("other/sample-v3.lst")});
   EXPECT_EQ(r.exitCode, 1) << r.err;
-  EXPECT_NE(r.err.find("was already written from another file; not replaced"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("lstconv: " + Path("other/sample-v3.lst") + ": \"" + JoinPath(Path("out"), "sample-v3.lst") +
+                       "\" was already written from \"" + Fixture("sample-v3.lst") + "\"; not replaced"),
+            std::string::npos)
+      << r.err;
   EXPECT_EQ(ConvertedLines(Path("out/sample-v3.lst")).at(0).at(0), "\"Nightly documents\"")
       << "the version 3 result was replaced by the version 4 list of the same name";
 

@@ -95,11 +95,12 @@ ProgramResult RunCommandLine(const std::string& program, const std::string& argu
 #endif
 
 ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& args,
-                         const std::string& scratchDir, std::chrono::milliseconds timeout) {
+                         const std::string& scratchDir, std::chrono::milliseconds timeout,
+                         const std::string& workingDir) {
 #ifdef _WIN32
   std::string arguments;
   for (const auto& arg : args) (arguments += arguments.empty() ? "" : " ") += Quote(arg);
-  return RunCommandLine(program, arguments, scratchDir, {}, timeout);
+  return RunCommandLine(program, arguments, scratchDir, workingDir, timeout);
 #else
   const std::string outPath = OutPath(scratchDir), errPath = ErrPath(scratchDir);
   ProgramResult result;
@@ -109,6 +110,7 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
     const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     dup2(out, 1);
     dup2(err, 2);
+    if (!workingDir.empty() && chdir(workingDir.c_str()) != 0) _exit(127);
     std::vector<char*> argv{const_cast<char*>(program.c_str())};
     for (const auto& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);

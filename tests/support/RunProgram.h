@@ -19,9 +19,11 @@ struct ProgramResult {
 inline constexpr std::chrono::milliseconds kChildTimeout{300000};
 
 // `program` and the files are host paths. Output goes through files in `scratchDir`. A child still
-// running after `timeout` is killed.
+// running after `timeout` is killed. It runs in `workingDir` when one is given, else in the test's
+// own folder.
 ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& args,
-                         const std::string& scratchDir, std::chrono::milliseconds timeout = kChildTimeout);
+                         const std::string& scratchDir, std::chrono::milliseconds timeout = kChildTimeout,
+                         const std::string& workingDir = {});
 
 #ifdef _WIN32
 // `arguments` exactly as typed after the program's name, quotes and all (UTF-8), run in

@@ -1,6 +1,6 @@
 // lstconv's platform seam on POSIX: argv as the shell expanded it, "/" paths, file names in their
-// own letter case, bytes written as they are, and signals that remove the temporary files before
-// the run ends.
+// own letter case, messages written as they are, list text from 0x80 shown as \xNN, and signals
+// that remove the temporary files before the run ends.
 #include "LstconvPlatform.h"
 
 #include <signal.h>
@@ -42,6 +42,11 @@ PathKind KindOfPath(const std::string& path) {
   return fs::exists(status) ? PathKind::kFile : PathKind::kMissing;
 }
 
+bool IsSymbolicLink(const std::string& path) {
+  std::error_code error;
+  return std::filesystem::is_symlink(std::filesystem::symlink_status(path, error));
+}
+
 std::string ResolvedPath(const std::string& path) {
   namespace fs = std::filesystem;
   std::error_code error;
@@ -59,7 +64,24 @@ bool WriteText(StandardStream stream, std::string_view text) {
   return std::fwrite(text.data(), 1, text.size(), file) == text.size();
 }
 
-std::string ListTextShown(std::string_view text) { return std::string(text); }
+// No code page is known to decode a byte from 0x80 with: it is shown as its number, so that the
+// report stays UTF-8 and a byte is never taken for a character it may not be.
+std::string ListTextShown(std::string_view text) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string shown;
+  shown.reserve(text.size());
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x80) {
+      shown += c;
+    } else {
+      shown += "\\x";
+      shown += kHex[byte >> 4];
+      shown += kHex[byte & 15];
+    }
+  }
+  return shown;
+}
 
 std::string_view PathSeparators() { return "/"; }
 

@@ -120,6 +120,11 @@ PathKind KindOfPath(const std::string& path) {
   return attributes & FILE_ATTRIBUTE_DIRECTORY ? PathKind::kFolder : PathKind::kFile;
 }
 
+bool IsSymbolicLink(const std::string& path) {
+  const DWORD attributes = GetFileAttributesW(ToSystemPath(path).wide.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+}
+
 std::string ResolvedPath(const std::string& path) { return ToSystemPath(path).shown; }
 
 bool WriteText(StandardStream stream, std::string_view text) {
@@ -129,15 +134,19 @@ bool WriteText(StandardStream stream, std::string_view text) {
   if (handle != INVALID_HANDLE_VALUE && handle != nullptr && GetConsoleMode(handle, &mode)) {
     std::fflush(file);  // what the C stream holds comes first
     std::wstring wide;
+    // The report's lines end in CR LF already.
     for (const wchar_t c : win32::Utf8ToWide(text)) {
-      if (c == L'\n') wide += L'\r';
+      if (c == L'\n' && (wide.empty() || wide.back() != L'\r')) wide += L'\r';
       wide += c;
     }
     if (WriteConsoleText(handle, wide)) return true;
     // A console that refuses wide output still takes bytes: the message arrives, if garbled, and
     // a failure of that write is one the end of the run sees on the C stream.
   }
-  return std::fwrite(text.data(), 1, text.size(), file) == text.size();
+  // A text stream writes CR LF for each LF: the report's own CR LF must not become CR CR LF.
+  std::string bytes(text);
+  for (std::size_t at = 0; (at = bytes.find("\r\n", at)) != std::string::npos;) bytes.erase(at, 1);
+  return std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
 }
 
 std::string ListTextShown(std::string_view text) { return win32::AnsiToUtf8(text); }

@@ -401,4 +401,17 @@ std::string SyncFolder(const std::string& folder) {
   return synced ? std::string() : ErrnoText(code);
 }
 
+void ProveNameCanBeMade(const std::string& path) {
+  struct stat st;
+  if (lstat(path.c_str(), &st) == 0) return;
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0600);
+  if (fd < 0) {
+    // Made by someone else meanwhile: the name can be made.
+    if (errno == EEXIST) return;
+    Fail(ConvertErrorKind::kCreate, "Cannot create file", path, errno);
+  }
+  close(fd);
+  unlink(path.c_str());
+}
+
 }  // namespace halvex

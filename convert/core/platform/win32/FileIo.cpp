@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ConvertError.h"
+#include "platform/win32/KeptParts.h"
 #include "platform/win32/SystemPath.h"
 #include "win32/ScopedHandle.h"
 #include "win32/SystemErrorText.h"
@@ -27,24 +28,6 @@ namespace {
 std::wstring FolderOf(const std::wstring& fullPath) {
   const std::size_t cut = fullPath.find_last_of(L"\\/");
   return cut == std::wstring::npos ? L"." : fullPath.substr(0, cut + 1);
-}
-
-// What the replaced file had of its own: its attributes and its security descriptor (owner, group
-// and DACL where this user may set them, else the DACL alone). Set by name before the temporary file
-// is marked for deletion, when it could no longer be opened.
-void KeepAttributesAndSecurity(const std::wstring& destination, const std::wstring& temporary, DWORD attributes) {
-  constexpr DWORD kKept =
-      FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
-  if (attributes & kKept) SetFileAttributesW(temporary.c_str(), attributes & kKept);
-  constexpr SECURITY_INFORMATION kAll =
-      OWNER_SECURITY_INFORMATION | GROUP_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION;
-  DWORD size = 0;
-  GetFileSecurityW(destination.c_str(), kAll, nullptr, 0, &size);
-  if (size == 0) return;
-  std::vector<char> descriptor(size);
-  if (!GetFileSecurityW(destination.c_str(), kAll, descriptor.data(), size, &size)) return;
-  if (!SetFileSecurityW(temporary.c_str(), kAll, descriptor.data()))
-    SetFileSecurityW(temporary.c_str(), DACL_SECURITY_INFORMATION, descriptor.data());
 }
 
 // A new file "hxXXXXXXXX.tmp" in `folder`, made with CREATE_NEW so that no other file is taken.
@@ -123,10 +106,11 @@ struct AtomicFileWriter::Impl {
   std::wstring temporary;
   win32::FileHandle owned;             // the temporary file, until it is closed to be renamed
   HANDLE file = INVALID_HANDLE_VALUE;  // where the bytes go: the temporary file or standard output
-  bool direct = false;                 // standard output, written straight into and not closed
+  bool direct = false;                 // standard output or a device, written straight into
   bool markedDeleted = false;          // the temporary file goes when its handle closes
   bool committed = false;
   bool durable = false;  // FlushFileBuffers has succeeded
+  std::string notKept;
 };
 
 AtomicFileWriter::AtomicFileWriter(const std::string& destination) : impl_(std::make_unique<Impl>()) {
@@ -140,6 +124,16 @@ AtomicFileWriter::AtomicFileWriter(const std::string& destination) : impl_(std::
   impl_->destination = ToSystemPath(destination);
   const std::wstring& target = impl_->destination.wide;
   const std::string& shown = impl_->destination.shown;
+  // GetFullPathNameW gives a device name (NUL, CON, COM1.LST) as "\\.\NAME": there is no file to
+  // replace, and the system's own rule says what a device is.
+  if (target.starts_with(L"\\\\.\\")) {
+    impl_->owned.Reset(CreateFileW(target.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                   OPEN_EXISTING, 0, nullptr));
+    if (!impl_->owned) Fail(ConvertErrorKind::kCreate, "Cannot create file", shown, GetLastError());
+    impl_->file = impl_->owned.Get();
+    impl_->direct = true;
+    return;
+  }
   const DWORD attributes = GetFileAttributesW(target.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES) {
     if (attributes & FILE_ATTRIBUTE_DIRECTORY)
@@ -155,7 +149,9 @@ AtomicFileWriter::AtomicFileWriter(const std::string& destination) : impl_(std::
     impl_->temporary.clear();
     Fail(ConvertErrorKind::kCreate, "Cannot create file", shown, code);
   }
-  if (attributes != INVALID_FILE_ATTRIBUTES) KeepAttributesAndSecurity(target, impl_->temporary, attributes);
+  // Set by name before the temporary file is marked for deletion, when it could no longer be opened.
+  if (attributes != INVALID_FILE_ATTRIBUTES)
+    impl_->notKept = KeepAttributesAndSecurity(target, impl_->temporary, attributes);
   impl_->file = impl_->owned.Get();
   impl_->markedDeleted = MarkForDeletion(impl_->file, true);
 }
@@ -182,10 +178,7 @@ void AtomicFileWriter::Write(std::string_view bytes) {
   }
 }
 
-const std::string& AtomicFileWriter::NotKept() const {
-  static const std::string kEverythingKept;
-  return kEverythingKept;
-}
+const std::string& AtomicFileWriter::NotKept() const { return impl_->notKept; }
 
 std::string AtomicFileWriter::Folder() const {
   return impl_->direct ? std::string() : win32::WideToUtf8(FolderOf(impl_->destination.wide));
@@ -224,5 +217,18 @@ void AtomicFileWriter::Commit(const std::function<void()>& beforeReplace) {
 
 // MOVEFILE_WRITE_THROUGH returns only once the new name is on the disk.
 std::string SyncFolder(const std::string&) { return {}; }
+
+void ProveNameCanBeMade(const std::string& path) {
+  const SystemPath file = ToSystemPath(path);
+  // A device is written straight into, and an existing file is replaced: both names are made.
+  if (file.wide.starts_with(L"\\\\.\\") || GetFileAttributesW(file.wide.c_str()) != INVALID_FILE_ATTRIBUTES) return;
+  // Removed by the system as its handle closes.
+  const win32::FileHandle made(CreateFileW(file.wide.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
+                                           FILE_ATTRIBUTE_NORMAL | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
+  if (made) return;
+  const DWORD code = GetLastError();
+  // Made by someone else meanwhile: the name can be made.
+  if (code != ERROR_FILE_EXISTS) Fail(ConvertErrorKind::kCreate, "Cannot create file", file.shown, code);
+}
 
 }  // namespace halvex
