@@ -98,9 +98,7 @@ class CommitGroup {
 
   bool Full() const { return members_.size() >= kLimit; }
   // Job `index` of the batch waits for the next Flush.
-  void Add(const Job& job, std::size_t index, ConvertedList list) {
-    members_.push_back({job, index, std::move(list)});
-  }
+  void Add(const Job& job, std::size_t index, ConvertedList list) { members_.push_back({job, index, std::move(list)}); }
 
   // Every waiting list put in place, each saying what became of it; the worst result.
   int Flush() {
