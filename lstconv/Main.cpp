@@ -377,7 +377,9 @@ int CheckStandardOutput(int code) {
 }  // namespace halvex
 
 int main(int argc, char** argv) {
-  // An interrupted run leaves nothing behind.
+  // An interrupted run leaves nothing behind: a batch's group and the report may all have named
+  // temporary files where there is no /proc to link an unnamed one.
+  halvex::TrackPendingTemporaryFiles(halvex::CommitGroup::kLimit + 2);
   halvex::RemoveTemporaryFileOnInterrupt();
   return halvex::CheckStandardOutput(halvex::RunCatchingAll(halvex::ProgramArguments(argc, argv)));
 }

@@ -101,9 +101,14 @@ class AtomicFileWriter {
 // MOVEFILE_WRITE_THROUGH has done so already). Empty when done, else the reason.
 std::string SyncFolder(const std::string& folder);
 
-// Removes the named temporary files of the writers in progress (a list and the report), if any.
-// Async-signal-safe: for a handler of an interrupting signal, just before the process ends.
+// Removes the named temporary files of the writers in progress, if any. Async-signal-safe: for a
+// handler of an interrupting signal, just before the process ends.
 void RemovePendingTemporaryFile() noexcept;
+
+// Lets RemovePendingTemporaryFile find up to `count` named temporary files at once (two unless
+// called: a list and a report). A program that keeps more writers open says so once, before it
+// makes the first.
+void TrackPendingTemporaryFiles(std::size_t count);
 
 // The identity of the file `path` names, links followed; nothing when it does not exist or
 // cannot be reached.

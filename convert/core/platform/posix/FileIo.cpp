@@ -65,28 +65,35 @@ std::string FollowLinks(const std::string& destination) {
   }
 }
 
-// The named temporary files that a signal handler may remove, one for a list and one for the
-// report: fixed buffers, as the handler may neither allocate nor lock. 0 free, 1 being filled, 2
-// holds a path.
-constexpr int kPendingSlots = 2;
-char pendingPath[kPendingSlots][PATH_MAX];
-std::atomic<int> pendingState[kPendingSlots];
+// The named temporary files that a signal handler may remove: fixed buffers, as the handler may
+// neither allocate nor lock. A slot's state is 0 free, 1 being filled, 2 holds a path. Two slots
+// (a list and a report) unless the program asks for more; a larger table replaces the smaller
+// before its count grows, so the handler never reads past the table it sees.
+struct PendingSlot {
+  std::atomic<int> state{0};
+  char path[PATH_MAX];
+};
+PendingSlot firstSlots[2];
+std::atomic<PendingSlot*> pendingSlots{firstSlots};
+std::atomic<std::size_t> pendingSlotCount{2};
 
 // The slot that now names `path`, or -1 when none is free.
 int RememberPending(const std::string& path) {
   if (path.size() >= PATH_MAX) return -1;
-  for (int slot = 0; slot < kPendingSlots; ++slot) {
+  PendingSlot* const slots = pendingSlots.load();
+  const std::size_t count = pendingSlotCount.load();
+  for (std::size_t slot = 0; slot < count; ++slot) {
     int expected = 0;
-    if (!pendingState[slot].compare_exchange_strong(expected, 1)) continue;
-    std::memcpy(pendingPath[slot], path.c_str(), path.size() + 1);
-    pendingState[slot].store(2);
-    return slot;
+    if (!slots[slot].state.compare_exchange_strong(expected, 1)) continue;
+    std::memcpy(slots[slot].path, path.c_str(), path.size() + 1);
+    slots[slot].state.store(2);
+    return static_cast<int>(slot);
   }
   return -1;
 }
 
 void ForgetPending(int slot) {
-  if (slot >= 0) pendingState[slot].store(0);
+  if (slot >= 0) pendingSlots.load()[slot].state.store(0);
 }
 
 // Holds every signal back from this thread while a temporary file's name and the record of it
@@ -190,8 +197,21 @@ std::string TemporaryName(const std::string& folder, unsigned attempt) {
 }  // namespace
 
 void RemovePendingTemporaryFile() noexcept {
-  for (int slot = 0; slot < kPendingSlots; ++slot)
-    if (pendingState[slot].load() == 2) unlink(pendingPath[slot]);
+  const std::size_t count = pendingSlotCount.load();
+  PendingSlot* const slots = pendingSlots.load();
+  for (std::size_t slot = 0; slot < count; ++slot)
+    if (slots[slot].state.load() == 2) unlink(slots[slot].path);
+}
+
+void TrackPendingTemporaryFiles(std::size_t count) {
+  if (count <= pendingSlotCount.load()) return;
+  // Made before any writer that would use it, and never freed: a signal handler may read it at
+  // any moment, even while static objects are destroyed at the end.
+  static PendingSlot* table = nullptr;
+  if (table) return;  // asked once
+  table = new PendingSlot[count];
+  pendingSlots.store(table);
+  pendingSlotCount.store(count);
 }
 
 std::optional<FileState> CurrentFileState(const std::string& path) {

@@ -56,6 +56,9 @@ bool MarkForDeletion(HANDLE file, bool deleted) {
 // The system removes the temporary file of an ended process itself (it is marked for deletion).
 void RemovePendingTemporaryFile() noexcept {}
 
+// Temporary files are marked for deletion until complete: there is nothing to track.
+void TrackPendingTemporaryFiles(std::size_t) {}
+
 // Volume serial number, file ID, size and last write time: what tells that a file changed.
 std::optional<FileState> StateOfHandle(HANDLE file) {
   BY_HANDLE_FILE_INFORMATION info;
