@@ -63,7 +63,7 @@ std::string ListTextShown(std::string_view text) { return std::string(text); }
 
 std::string_view PathSeparators() { return "/"; }
 
-std::string SameFileKey(std::string path) { return path; }
+std::string SameFileKey(const std::string& path) { return path; }
 
 std::optional<FileIdentity> StandardStreamFile(StandardStream stream) {
   struct stat st;
