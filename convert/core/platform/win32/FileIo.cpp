@@ -73,6 +73,8 @@ bool MarkForDeletion(HANDLE file, bool deleted) {
 // The system removes the temporary file of an ended process itself (it is marked for deletion).
 void RemovePendingTemporaryFile() noexcept {}
 
+namespace {
+
 // Volume serial number, file ID, size and last write time: what tells that a file changed.
 std::optional<FileState> StateOfHandle(HANDLE file) {
   BY_HANDLE_FILE_INFORMATION info;
@@ -83,6 +85,8 @@ std::optional<FileState> StateOfHandle(HANDLE file) {
       static_cast<std::int64_t>((static_cast<std::uint64_t>(info.ftLastWriteTime.dwHighDateTime) << 32) |
                                 info.ftLastWriteTime.dwLowDateTime)};
 }
+
+}  // namespace
 
 std::optional<FileState> CurrentFileState(const std::string& path) {
   const win32::FileHandle file(CreateFileW(ToSystemPath(path).wide.c_str(), 0,
