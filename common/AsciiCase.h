@@ -1,5 +1,6 @@
 // ASCII letter case: a to z and A to Z only, every other byte as it is, whatever the locale. The
-// stored words of task lists, the setup switches and Windows file names are compared this way.
+// stored words of task lists, the setup switches and, in the portable build, the AM and PM
+// designators are compared this way. Windows file names are not: they ignore case beyond ASCII.
 #pragma once
 #include <string>
 #include <string_view>

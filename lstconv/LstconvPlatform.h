@@ -47,7 +47,7 @@ std::string_view PathSeparators();
 std::string JoinPath(const std::string& folder, const std::string& file);
 
 // Paths that name the same file give the same key: Windows file names ignore letter case.
-std::string SameFileKey(std::string path);
+std::string SameFileKey(const std::string& path);
 
 enum class StandardStream { kOutput, kError };
 

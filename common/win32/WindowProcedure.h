@@ -1,6 +1,7 @@
-// The one window procedure of the programs' own window classes, and the guard that keeps every
-// exception on our side of the system: a handler that throws gets the default handling instead,
-// so a paint is still validated and the message loop goes on. Dialog procedures have the same guard.
+// The window procedure of the window classes whose windows are C++ objects, and the guards that
+// keep every exception on our side of the system, which every window and dialog procedure of ours
+// runs its handling in: a handler that throws gets the default handling instead, so a paint is
+// still validated and the message loop goes on.
 #pragma once
 #include <windows.h>
 

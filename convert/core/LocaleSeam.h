@@ -9,7 +9,7 @@
 
 namespace halvex {
 
-// The regional settings of the thread's locale (GetLocaleInfoA on Windows); the defaults of
+// The regional settings of the thread's locale, in the ANSI code page on Windows; the defaults of
 // LocaleValues where the system gives no value, and everywhere in the portable build.
 LocaleValues SystemLocaleValues();
 

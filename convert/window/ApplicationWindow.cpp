@@ -4,7 +4,7 @@
 
 #include <stdexcept>
 
-#include "win32/NewWindow.h"
+#include "win32/WindowClassAndPlace.h"
 
 namespace halvex {
 namespace {

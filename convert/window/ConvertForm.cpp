@@ -15,7 +15,7 @@
 #include "MakerNotice.h"
 #include "MessageBoxes.h"
 #include "TaskList.h"
-#include "win32/NewWindow.h"
+#include "win32/WindowClassAndPlace.h"
 #include "win32/WindowProcedure.h"
 
 namespace halvex {

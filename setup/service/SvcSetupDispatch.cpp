@@ -4,8 +4,8 @@
 #include <algorithm>
 
 #include "AsciiCase.h"
-#include "CommandLine.h"
 #include "ServiceForm.h"
+#include "SetupCommandLine.h"
 
 namespace halvex {
 

@@ -2,8 +2,8 @@
 #include "LegacySetupDispatch.h"
 
 #include "AsciiCase.h"
-#include "CommandLine.h"
 #include "MainForm.h"
+#include "SetupCommandLine.h"
 
 namespace halvex {
 

@@ -11,7 +11,9 @@ namespace halvex {
 
 void TMainForm::FormCreate() { ProgDir = ProgramDir(); }
 
-void TMainForm::FormShow() {
+// The form's window is its state: the methods that change the window are not const, although
+// clang-tidy sees that they only call through a const reference.
+void TMainForm::FormShow() {  // NOLINT(readability-make-member-function-const)
   calls_.ProcessMessages();
   calls_.SetTimer(Handle, Timer, 5000, nullptr);
 }
@@ -31,14 +33,14 @@ void TMainForm::Dispatch(std::string_view commandLine) { LegacySetupDispatch(*th
 
 void TMainForm::AppException(std::string_view message) { ShowStage(message, 1000); }
 
-void TMainForm::Close() { calls_.DestroyWindow(Handle); }
+void TMainForm::Close() { calls_.DestroyWindow(Handle); }  // NOLINT(readability-make-member-function-const)
 
-void TMainForm::SetStageText(std::string_view text) {
+void TMainForm::SetStageText(std::string_view text) {  // NOLINT(readability-make-member-function-const)
   calls_.SetWindowTextW(Panel, win32::Utf8ToWide(text).c_str());
   calls_.ProcessMessages();
 }
 
-void TMainForm::Pause(DWORD milliseconds) { calls_.Sleep(milliseconds); }
+void TMainForm::Pause(DWORD milliseconds) const { calls_.Sleep(milliseconds); }
 
 void TMainForm::ShowStage(std::string_view text, DWORD milliseconds) {
   SetStageText(text);

@@ -43,7 +43,7 @@ class TMainForm {
   virtual void Dispatch(std::string_view commandLine);
 
   void SetStageText(std::string_view text);  // caption, then paint
-  void Pause(DWORD milliseconds);
+  void Pause(DWORD milliseconds) const;
   void ShowStage(std::string_view text, DWORD milliseconds);
 
  private:

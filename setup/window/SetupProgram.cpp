@@ -5,8 +5,8 @@
 
 #include "StatusPanel.h"
 #include "win32/GdiScopes.h"
-#include "win32/NewWindow.h"
 #include "win32/WideText.h"
+#include "win32/WindowClassAndPlace.h"
 #include "win32/WindowProcedure.h"
 
 namespace halvex {

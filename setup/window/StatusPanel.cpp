@@ -5,7 +5,7 @@
 #include <string>
 
 #include "win32/GdiScopes.h"
-#include "win32/NewWindow.h"
+#include "win32/WindowClassAndPlace.h"
 #include "win32/WindowProcedure.h"
 
 namespace halvex {

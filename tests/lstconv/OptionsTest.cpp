@@ -1,5 +1,8 @@
-// lstconv's command line: what it sets, what it refuses and why, and the help the README shows.
+// lstconv's command line: what it sets, what it refuses and why, and the help the READMEs show.
 #include <gtest/gtest.h>
+
+#include <regex>
+#include <set>
 
 #include "FileBytes.h"
 #include "HostPath.h"
@@ -116,4 +119,26 @@ TEST(LstconvOptions, TheReadmeShowsTheHelpText) {
   EXPECT_NE(readme.find("```\n" + LstconvHelpText() + "```\n"), std::string::npos)
       << "README.md's lstconv block differs from lstconv --help, which is:\n"
       << LstconvHelpText();
+}
+
+// The release archive's README.txt tells lstconv's options in its own shorter words: it names the
+// same options as --help, no more and no fewer.
+TEST(LstconvOptions, TheReleaseReadmeNamesTheOptionsOfTheHelpText) {
+  bool exists = false;
+  const std::string readme = test::ReadFileBytes(test::HostPath(HALVEX_RELEASE_README), &exists);
+  ASSERT_TRUE(exists) << HALVEX_RELEASE_README;
+  const auto start = readme.find("lstconv.exe\n---");
+  ASSERT_NE(start, std::string::npos) << "README.txt has no lstconv.exe section";
+  const auto end = readme.find("\n---", start + 16);
+  const std::string section = readme.substr(start, end == std::string::npos ? end : end - start);
+  const auto optionsIn = [](const std::string& text) {
+    const std::regex option("--[a-z][a-z-]*[a-z]");
+    std::set<std::string> names;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), option); it != std::sregex_iterator(); ++it)
+      names.insert(it->str());
+    return names;
+  };
+  const std::set<std::string> help = optionsIn(LstconvHelpText());
+  ASSERT_FALSE(help.empty()) << "no option found in the help text";
+  EXPECT_EQ(optionsIn(section), help) << "README.txt's lstconv.exe section and lstconv --help name different options";
 }

@@ -85,7 +85,7 @@ std::string ListTextShown(std::string_view text) {
 
 std::string_view PathSeparators() { return "/"; }
 
-std::string SameFileKey(std::string path) { return path; }
+std::string SameFileKey(const std::string& path) { return path; }
 
 std::optional<FileIdentity> StandardStreamFile(StandardStream stream) {
   struct stat st;

@@ -107,6 +107,7 @@ std::vector<std::string> FilesMatching(const std::string& pattern) {
   } while (FindNextFileW(finder.Get(), &entry));
   std::sort(found.begin(), found.end());
   std::vector<std::string> files;
+  files.reserve(found.size());
   for (auto& [key, file] : found) files.push_back(std::move(file));
   return files;
 }
@@ -154,7 +155,7 @@ std::string ListTextShown(std::string_view text) { return win32::AnsiToUtf8(text
 std::string_view PathSeparators() { return "\\/:"; }
 
 // Windows file names ignore letter case, also outside ASCII ("Łódź" is "ŁÓDŹ").
-std::string SameFileKey(std::string path) { return win32::WideToUtf8(Upper(win32::Utf8ToWide(path))); }
+std::string SameFileKey(const std::string& path) { return win32::WideToUtf8(Upper(win32::Utf8ToWide(path))); }
 
 std::optional<FileIdentity> StandardStreamFile(StandardStream stream) {
   const HANDLE handle = StdHandleOf(stream);

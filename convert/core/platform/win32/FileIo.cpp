@@ -59,6 +59,8 @@ void RemovePendingTemporaryFile() noexcept {}
 // Temporary files are marked for deletion until complete: there is nothing to track.
 void TrackPendingTemporaryFiles(std::size_t) {}
 
+namespace {
+
 // Volume serial number, file ID, size and last write time: what tells that a file changed.
 std::optional<FileState> StateOfHandle(HANDLE file) {
   BY_HANDLE_FILE_INFORMATION info;
@@ -69,6 +71,8 @@ std::optional<FileState> StateOfHandle(HANDLE file) {
       static_cast<std::int64_t>((static_cast<std::uint64_t>(info.ftLastWriteTime.dwHighDateTime) << 32) |
                                 info.ftLastWriteTime.dwLowDateTime)};
 }
+
+}  // namespace
 
 std::optional<FileState> CurrentFileState(const std::string& path) {
   const win32::FileHandle file(CreateFileW(ToSystemPath(path).wide.c_str(), 0,

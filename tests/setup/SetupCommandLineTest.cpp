@@ -1,7 +1,7 @@
 // The command-line splitting rules, on raw command lines as the system hands them over.
 #include <gtest/gtest.h>
 
-#include "CommandLine.h"
+#include "SetupCommandLine.h"
 
 namespace halvex {
 namespace {

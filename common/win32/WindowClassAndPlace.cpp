@@ -1,5 +1,5 @@
 // RegisterWindowClass, CentredOnScreen and OuterSize.
-#include "win32/NewWindow.h"
+#include "win32/WindowClassAndPlace.h"
 
 namespace halvex::win32 {
 

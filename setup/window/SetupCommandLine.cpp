@@ -1,5 +1,5 @@
 // SplitArguments: the command-line rules that decide which switch runs and what follows it.
-#include "CommandLine.h"
+#include "SetupCommandLine.h"
 
 namespace halvex {
 namespace {
