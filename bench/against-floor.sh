@@ -7,7 +7,7 @@
 #     same files into a folder plus one `sync -f`.
 # Each figure is the median of RUNS paired runs: in each run the floor and every lstconv take their
 # turn back to back, in an order that rotates, so that load from elsewhere falls on all of them.
-# The data lives on the disk of the build tree (build/native/bench-floor), never on tmpfs, and the
+# The data lives on the disk of the build tree (build/native/bench-floor.*), never on tmpfs, and the
 # page cache is warm: every source has just been written and read.
 #   bench/against-floor.sh [--runs N] [--old LSTCONV] [--lists SIZES] [--batches SIZES]
 # --old puts another lstconv (say, one built from an earlier commit) beside this tree's, on the
@@ -31,9 +31,8 @@ build=$root/build/native
 cmake --preset native -S "$root" >/dev/null
 cmake --build --preset native -j "${HALVEX_JOBS:-2}" --target lstconv make_list >/dev/null
 new=$build/lstconv/lstconv
-data=$build/bench-floor
-rm -rf "$data"
-mkdir -p "$data"
+# A folder of this run's own, so that two runs never clear each other's files.
+data=$(mktemp -d "$build/bench-floor.XXXXXX")
 trap 'rm -rf "$data"' EXIT
 fs=$(stat -f -c %T "$data")
 [ "$fs" != tmpfs ] || { echo "against-floor: $data is on tmpfs; the floor would be memory, not a disk" >&2; exit 1; }

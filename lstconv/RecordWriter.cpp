@@ -19,22 +19,25 @@ constexpr std::size_t kFlushSize = 1 << 20;
 }  // namespace
 
 RecordWriter::RecordWriter(const ConversionRun& run, const std::string& destination, std::size_t batchLines)
-    : run_(run), file_(destination), batchLines_(batchLines ? batchLines : 1) {
+    : run_(run), file_(destination), destination_(destination), batchLines_(batchLines ? batchLines : 1) {
   // Records are made as lines arrive and then reused: a short list, the common case in a batch of
   // many, costs only the records it fills.
   for (std::size_t i = 0; i < kBatchCount; ++i) empty_.Put(Batch{});
-  try {
-    thread_ = std::thread([this] { WriteBatches(); });
-  } catch (const std::system_error& e) {
-    // Out of threads or memory: this file fails, and the temporary file goes with file_.
-    throw ConvertError(ConvertErrorKind::kCreate,
-                       "Cannot start writing \"" + destination + "\". " + e.code().message());
-  }
 }
 
 RecordWriter::~RecordWriter() {
   abandoned_ = true;
   StopThread();
+}
+
+void RecordWriter::StartThread() {
+  try {
+    thread_ = std::thread([this] { WriteBatches(); });
+  } catch (const std::system_error& e) {
+    // Out of threads or memory: this file fails, and the temporary file goes with file_.
+    throw ConvertError(ConvertErrorKind::kCreate,
+                       "Cannot start writing \"" + destination_ + "\". " + e.code().message());
+  }
 }
 
 void RecordWriter::StopThread() {
@@ -45,6 +48,9 @@ void RecordWriter::StopThread() {
 
 TBackUp5* RecordWriter::NextRecord() {
   if (current_ && current_->count == batchLines_) {
+    // The thread starts with the second batch: a list of one batch, most lists in a batch of many,
+    // is written by the calling thread in Finish, without a thread's start and hand-offs.
+    if (!thread_.joinable()) StartThread();
     full_.Put(std::move(*current_));
     current_.reset();
   }
@@ -57,10 +63,35 @@ TBackUp5* RecordWriter::NextRecord() {
 }
 
 void RecordWriter::Finish() {
+  if (!thread_.joinable()) {
+    std::size_t lineIndex = 0;
+    try {
+      std::string pending;
+      if (current_) WriteRecords(*current_, pending, lineIndex);
+      file_.Write(pending);
+    } catch (const std::bad_alloc&) {
+      throw ConvertError("Out of memory", lineIndex);
+    }
+    current_.reset();
+    return;
+  }
   if (current_ && current_->count > 0) full_.Put(std::move(*current_));
   current_.reset();
   StopThread();
   if (failure_) std::rethrow_exception(failure_);
+}
+
+void RecordWriter::WriteRecords(Batch& batch, std::string& pending, std::size_t& lineIndex) {
+  for (std::size_t i = 0; i < batch.count; ++i) {
+    run_.AppendRecord(batch.records[i], pending);
+    pending += "\r\n";
+    ++lineIndex;
+    if (pending.size() >= kFlushSize) {
+      file_.Write(pending);
+      pending.clear();
+    }
+  }
+  batch.count = 0;
 }
 
 void RecordWriter::WriteBatches() {
@@ -69,16 +100,7 @@ void RecordWriter::WriteBatches() {
     std::string pending;  // grows to a little over kFlushSize on a long list, and no further
     while (std::optional<Batch> batch = full_.Take()) {
       if (abandoned_) return;
-      for (std::size_t i = 0; i < batch->count; ++i) {
-        run_.AppendRecord(batch->records[i], pending);
-        pending += "\r\n";
-        ++lineIndex;
-        if (pending.size() >= kFlushSize) {
-          file_.Write(pending);
-          pending.clear();
-        }
-      }
-      batch->count = 0;
+      WriteRecords(*batch, pending, lineIndex);
       empty_.Put(std::move(*batch));
     }
     file_.Write(pending);

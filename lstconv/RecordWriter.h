@@ -1,6 +1,7 @@
 // The writing half of a list's conversion, on a thread of its own: records read on the calling
-// thread are handed over in batches, written as version 5 lines to a temporary file, and moved over
-// the destination by Commit. Reading and writing a long list then share the machine's cores.
+// thread are handed over in batches and written as version 5 lines to a temporary file, which the
+// caller then takes to put in place. Reading and writing a long list then share the machine's
+// cores; a list of one batch is written by the calling thread, with no thread to start.
 #pragma once
 #include <atomic>
 #include <cstddef>
@@ -22,11 +23,11 @@ class RecordWriter {
  public:
   static constexpr std::size_t kDefaultBatchLines = 512;
 
-  // Creates the temporary file (throws ConvertError as AtomicFileWriter does) and starts the
-  // writing thread (throws ConvertError naming the destination when no thread can be started).
-  // `run` formats the records and must outlive the writer.
+  // Creates the temporary file (throws ConvertError as AtomicFileWriter does). The writing thread
+  // starts when a second batch begins (NextRecord throws ConvertError naming the destination when
+  // it cannot start). `run` formats the records and must outlive the writer.
   RecordWriter(const ConversionRun& run, const std::string& destination, std::size_t batchLines = kDefaultBatchLines);
-  // Without Commit: stops the thread and removes the temporary file; the destination is untouched.
+  // Without TakeFile: stops the thread and removes the temporary file; the destination is untouched.
   ~RecordWriter();
   RecordWriter(const RecordWriter&) = delete;
   RecordWriter& operator=(const RecordWriter&) = delete;
@@ -45,11 +46,14 @@ class RecordWriter {
     std::size_t count = 0;
   };
 
+  void WriteRecords(Batch& batch, std::string& pending, std::size_t& lineIndex);
   void WriteBatches();
+  void StartThread();
   void StopThread();
 
   const ConversionRun& run_;
   AtomicFileWriter file_;
+  const std::string destination_;
   const std::size_t batchLines_;
   Handoff<Batch> full_;   // filled batches, to the writing thread
   Handoff<Batch> empty_;  // written batches, back to be filled again

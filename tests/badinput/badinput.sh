@@ -227,10 +227,11 @@ row_detect_into_a_full_standard_output() {
   want=$kFailed msg="lstconv: Stream write error on standard output"
 }
 
-# No writing thread can start (its stack cannot be mapped): each file says so, and the batch goes on.
+# No writing thread can start (its stack cannot be mapped): each file long enough to need one (a
+# list of one batch of 512 lines is written without) says so, and the batch goes on.
 row_writing_thread_cannot_start() {
-  cp "$here/v4-good.line" "$src"
-  cp "$here/v4-good.line" "$case_dir/second.lst"
+  for _ in $(seq 600); do cat "$here/v4-good.line"; done >"$src"
+  cp "$src" "$case_dir/second.lst"
   mkdir "$case_dir/out"
   dest=$case_dir/out/list.lst
   args=(--out-dir "$case_dir/out" "$src" "$case_dir/second.lst")
