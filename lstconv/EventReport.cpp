@@ -75,7 +75,8 @@ std::string ShowControlBytes(std::string_view text) {
   return shown;
 }
 
-EventReport::EventReport(const std::string& reportPath, bool quiet) : path_(reportPath), quiet_(quiet) {
+EventReport::EventReport(const std::string& reportPath, bool quiet, unsigned codePage)
+    : path_(reportPath), quiet_(quiet), codePage_(codePage) {
   if (reportPath.empty()) return;
   records_ = true;
   if (reportPath == "-") {
@@ -127,7 +128,7 @@ void EventReport::FileListener::OnReadEvent(std::size_t lineIndex, ReadEvent eve
   out += ',';
   if (field > 0) out += std::to_string(field);
   out += ',';
-  AppendCsvField(out, ListTextShown(ShowControlBytes(text)));
+  AppendCsvField(out, ListTextShown(ShowControlBytes(text), r.codePage_));
   out += '\n';
   if (out.size() >= kFlushSize) r.Flush();
 }

@@ -1,6 +1,6 @@
 // lstconv's account of what reading did to each line: a CSV record per event into a report file
 // (or standard error), or else a one-line summary per source file on standard error. The report is
-// UTF-8 on Windows, the list text it quotes converted from the ANSI code page. A report file
+// UTF-8, the list text it quotes decoded from the lists' code page (ListTextShown). A report file
 // is written as a list is: into a temporary file that replaces it only once the run is complete, so
 // a failed or interrupted run leaves the old report as it was.
 #pragma once
@@ -20,7 +20,8 @@ class EventReport {
  public:
   // `reportPath` empty: no records, and a summary per file with events unless `quiet`. "-": the
   // records go to standard error. Throws ConvertError when the report file cannot be created.
-  EventReport(const std::string& reportPath, bool quiet);
+  // `codePage` is the lists' code page, from which the list text quoted is decoded.
+  EventReport(const std::string& reportPath, bool quiet, unsigned codePage);
   EventReport(const EventReport&) = delete;
   EventReport& operator=(const EventReport&) = delete;
 
@@ -56,6 +57,7 @@ class EventReport {
   bool toStandardError_ = false;          // --report -
   bool records_ = false;                  // records are written, not summaries
   bool quiet_ = false;
+  unsigned codePage_ = 0;
   std::string failure_;
   std::string pending_;  // records not yet written
   std::string source_;

@@ -8,7 +8,7 @@
 using namespace halvex;
 
 TEST(LstconvOptions, ModesFilesAndValues) {
-  ConversionSettings system{{}, {}, 2026};
+  ConversionSettings system{{}, {}, 2026, {}};
   system.locale.decimalSeparator = ',';
   auto o = ParseLstconvOptions({"--list-key=k1", "--field-key", "k2", "--date-separator", ".", "--time-separator=.",
                                 "--short-date", "dd.MM.yyyy", "--am", "", "--pm=nachm", "a.lst", "b.lst"},
