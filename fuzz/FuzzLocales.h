@@ -10,7 +10,7 @@ namespace halvex {
 
 inline const LocaleValues& FuzzLocale(unsigned char pick) {
   static const std::array<LocaleValues, 6> kLocales{{
-      {},                                                // the defaults: m/d/yy, '.', am and pm
+      {},                                                    // the defaults: m/d/yy, '.', am and pm
       {',', '.', ':', "dd.MM.yyyy", "", "", {}},             // day first, comma decimal, no designators
       {',', '-', '.', "yyyy-MM-dd", "fm", "em", {}},         // year first, time and date separators differ
       {'.', '.', '.', "d.M.yyyy", "AM", "PM", {}},           // one character for every separator

@@ -167,7 +167,9 @@ int Detect(const LstconvOptions& options) {
   for (const std::string& file : options.files) {
     try {
       Say(StandardStream::kOutput,
-          file + ": " + ListVersionName(DetectListFile(file, options.settings.keys.listKey, options.settings.listCodePage)) + "\n");
+          file + ": " +
+              ListVersionName(DetectListFile(file, options.settings.keys.listKey, options.settings.listCodePage)) +
+              "\n");
     } catch (const ConvertError& e) {
       Report(file, e.what());
       code = kExitFailed;

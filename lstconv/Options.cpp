@@ -166,7 +166,8 @@ constexpr OptionRow kOptions[] = {
        s.options.settings.listCodePage = CodePageOf(CodePageNumber(n, v));
        s.codePage = true;
      },
-     "the code page of the lists and of the texts given\nfor them (1252, 932, ...; on Windows the\nsystem's by default)"},
+     "the code page of the lists and of the texts given\nfor them (1252, 932, ...; on Windows the\nsystem's by "
+     "default)"},
     {"--report", "FILE", kOnce | kNotWithDetect,
      [](ParseState& s, Name, Value v) {
        if (v.empty()) throw UsageError("--report needs a file, or - for standard error");

@@ -36,10 +36,10 @@ TEST(LocaleSeam, CaseIsIgnoredForDesignatorsInTheirCodePage) {
       {1252, "Am", "aM", true},
       {1252, "am", "pm", false},
       {1252, "am", "am ", false},
-      {1252, "\xFC", "\xDC", true},                   // ü Ü
-      {1250, "\xB3", "\xA3", true},                   // ł Ł
-      {1253, "\xEC.\xEC.", "\xCC.\xCC.", true},         // μ.μ. Μ.Μ.
-      {1253, "\xEC.\xEC.", "\xF0.\xEC.", false},        // μ.μ. π.μ.
+      {1252, "\xFC", "\xDC", true},                         // ü Ü
+      {1250, "\xB3", "\xA3", true},                         // ł Ł
+      {1253, "\xEC.\xEC.", "\xCC.\xCC.", true},             // μ.μ. Μ.Μ.
+      {1253, "\xEC.\xEC.", "\xF0.\xEC.", false},            // μ.μ. π.μ.
       {932, "\x8C\xDF\x91\x4F", "\x8C\xDF\x91\x4F", true},  // 午前
       // The trail byte 0x4F of 前 is no letter "O": 0x91 0x6F is another character.
       {932, "\x8C\xDF\x91\x4F", "\x8C\xDF\x91\x6F", false},
@@ -75,7 +75,8 @@ TEST(LocaleSeam, RegionalTextsAreWhatGetLocaleInfoAGives) {
       std::snprintf(byte, sizeof byte, "%02X ", static_cast<unsigned char>(c));
       hex += byte;
     }
-    EXPECT_EQ(hex, std::string(expected) + " ") << "PM of user locale " << locale << ", system code page " << GetACP();
+    EXPECT_EQ(hex, std::string(expected) + " ")
+        << "is the locale generated (install-deps)? PM of user locale " << locale << ", system code page " << GetACP();
   }
 }
 #endif

@@ -77,7 +77,8 @@ LeadByteTable LeadBytesOf(unsigned codePage) {
   Iconv converter("UTF-8", IconvName(codePage));
   if (!converter) return table;
   // A byte that begins a character of two is one the converter finds cut short on its own.
-  for (unsigned b = 0x80; b < 256; ++b) table[b] = converter.Convert(std::string(1, static_cast<char>(b))).error == EINVAL;
+  for (unsigned b = 0x80; b < 256; ++b)
+    table[b] = converter.Convert(std::string(1, static_cast<char>(b))).error == EINVAL;
   return table;
 }
 

@@ -41,7 +41,8 @@ std::size_t Utf8CharacterLength(std::string_view text, std::size_t at) {
 std::string CodePointName(std::string_view character) {
   const auto lead = static_cast<unsigned char>(character[0]);
   unsigned code = character.size() == 1 ? lead : lead & (0x7F >> character.size());
-  for (std::size_t k = 1; k < character.size(); ++k) code = (code << 6) | (static_cast<unsigned char>(character[k]) & 0x3F);
+  for (std::size_t k = 1; k < character.size(); ++k)
+    code = (code << 6) | (static_cast<unsigned char>(character[k]) & 0x3F);
   char name[16];
   std::snprintf(name, sizeof name, "U+%04X", code);
   return name;
@@ -99,7 +100,8 @@ bool CodePageKnown(unsigned codePage) {
 
 TypedListText ListTextTyped(std::string_view typed, unsigned codePage) {
   TypedListText result;
-  const bool ascii = std::all_of(typed.begin(), typed.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  const bool ascii =
+      std::all_of(typed.begin(), typed.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
   if (codePage == 0) {
     if (ascii) {
       result.bytes = typed;
