@@ -14,8 +14,8 @@
 #include "CommaText.h"
 #include "ConversionRun.h"
 #include "LstconvFixture.h"
-#include "TaskList.h"
 #include "TaskLines.h"
+#include "TaskList.h"
 
 namespace halvex::test {
 namespace {
@@ -82,7 +82,9 @@ TEST_F(LstconvCodePage, KeysTypedAreTheListsBytes) {
     std::string typed, bytes;
   } cases[] = {
       {1252, "Schlüssel", "Schl\xFCssel"},
-      {1250, "Łódź", "\xA3\xF3" "d\x9F"},
+      {1250, "Łódź",
+       "\xA3\xF3"
+       "d\x9F"},
       {1253, "κλειδί", "\xEA\xEB\xE5\xE9\xE4\xDF"},
       {932, "ソ表午前", "\x83\x5C\x95\x5C\x8C\xDF\x91\x4F"},
   };
@@ -126,9 +128,8 @@ TEST_F(LstconvCodePage, MarkersTypedReadTheListsTimes) {
       const std::vector<Items> lines = ConvertedLines(Path("b.lst"));
       ASSERT_EQ(lines.size(), 1u);
       EXPECT_DOUBLE_EQ(TimeOfDay(lines[0]), 0.75) << "6:00 in the afternoon is 18:00";
-      EXPECT_EQ(ReadWholeFile(Path("r.csv")).find(",10,"), std::string::npos)
-          << "field 10 has an event:\n"
-          << ReadWholeFile(Path("r.csv"));
+      EXPECT_EQ(ReadWholeFile(Path("r.csv")).find(",10,"), std::string::npos) << "field 10 has an event:\n"
+                                                                              << ReadWholeFile(Path("r.csv"));
     });
   }
 }
@@ -137,10 +138,23 @@ TEST_F(LstconvCodePage, MarkersTypedReadTheListsTimes) {
 // what the core makes of them in code page 932, here and on the other system alike.
 TEST_F(LstconvCodePage, DoubleByteTextsConvertAsTheCoreConvertsThem) {
   const CodePage shiftJis = CodePageOf(932);
-  const std::vector<std::string> items{
-      "\x83\x5C,\"\x95\x5C\"", "C:\\\x95\x5C\\\x83\x5C", "D:\\\x8C\xDF\x91\x4F", "DAILY", "TRUE", "FALSE", "TRUE",
-      "FALSE",                 "TRUE",                   "FALSE",               "*.*",   "44197.75", "3", "4",
-      "-1",                    "\x8C\xDF\x91\x4F,",      "\"\x83\x5C\""};
+  const std::vector<std::string> items{"\x83\x5C,\"\x95\x5C\"",
+                                       "C:\\\x95\x5C\\\x83\x5C",
+                                       "D:\\\x8C\xDF\x91\x4F",
+                                       "DAILY",
+                                       "TRUE",
+                                       "FALSE",
+                                       "TRUE",
+                                       "FALSE",
+                                       "TRUE",
+                                       "FALSE",
+                                       "*.*",
+                                       "44197.75",
+                                       "3",
+                                       "4",
+                                       "-1",
+                                       "\x8C\xDF\x91\x4F,",
+                                       "\"\x83\x5C\""};
   const std::vector<std::string> lines{JoinCommaText(items, shiftJis)};
   WriteList(Path("a.lst"), lines);
   ConversionSettings settings{{}, {}, 2026, shiftJis};
@@ -164,7 +178,8 @@ TEST_F(LstconvCodePage, ATextTheCodePageCannotHoldIsRefused) {
     std::vector<std::string> args;
     std::string said;
   } cases[] = {
-      {{"--code-page", "1252", "--field-key", "Łódź"}, "--field-key: the character \"Ł\" (U+0141) is not in code page 1252"},
+      {{"--code-page", "1252", "--field-key", "Łódź"},
+       "--field-key: the character \"Ł\" (U+0141) is not in code page 1252"},
       {{"--code-page", "1253", "--pm", "午後"}, "--pm: the character \"午\" (U+5348) is not in code page 1253"},
 #ifndef _WIN32
       {{"--field-key", "Schlüssel"}, "--field-key \"Schlüssel\" holds characters outside ASCII: give --code-page"},
