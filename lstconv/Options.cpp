@@ -7,6 +7,7 @@
 #include <array>
 #include <charconv>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "LstconvPlatform.h"
@@ -21,7 +22,6 @@ struct ParseState {
   bool version = false;
   bool detect = false;
   bool outDir = false;
-  bool codePage = false;
   bool markers = false;
   // The list texts given (keys, markers, the short date) as typed, with their options: they become
   // the list's bytes once the whole line is read, since --code-page may come after them.
@@ -60,8 +60,11 @@ char SingleCharacter(std::string_view option, const std::string& value) {
 // line break would be read as part of a number, an hour or an am/pm text (the decimal separator
 // "x" would make every number unreadable and zero their fields), and a sign would be read as one
 // beside a number; only dates and times may use "-", which their numbers never carry.
+// Being ASCII, a separator is the same byte in every code page a list may be in.
 char Separator(std::string_view option, const std::string& value, bool minusAllowed) {
-  const char c = SingleCharacter(option, value);
+  // A character outside ASCII is several bytes as typed, and refused for what it is.
+  const char c =
+      !value.empty() && static_cast<unsigned char>(value[0]) >= 0x80 ? '\x80' : SingleCharacter(option, value);
   const bool punctuation =
       (c >= '!' && c <= '/') || (c >= ':' && c <= '@') || (c >= '[' && c <= '`') || (c >= '{' && c <= '~');
   if (!punctuation || c == '+' || (c == '-' && !minusAllowed))
@@ -162,10 +165,7 @@ constexpr OptionRow kOptions[] = {
      },
      "the text after a time from noon (default pm)"},
     {"--code-page", "N", kOnce,
-     [](ParseState& s, Name n, Value v) {
-       s.options.settings.listCodePage = CodePageOf(CodePageNumber(n, v));
-       s.codePage = true;
-     },
+     [](ParseState& s, Name n, Value v) { s.options.settings.listCodePage = CodePageOf(CodePageNumber(n, v)); },
      "the code page of the lists and of the texts given\nfor them (1252, 932, ...; on Windows the\nsystem's by "
      "default)"},
     {"--report", "FILE", kOnce | kNotWithDetect,

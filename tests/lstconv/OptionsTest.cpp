@@ -98,6 +98,7 @@ TEST(LstconvOptions, Refusals) {
       {{"--time-separator", " ", "a", "b"}, "must be a punctuation character"},
       {{"--date-separator", "\n", "a", "b"}, "must be a punctuation character"},
       {{"--decimal-separator", "+", "a", "b"}, "must be a punctuation character"},
+      {{"--decimal-separator", "·", "a", "b"}, "must be a punctuation character"},
   };
   for (const auto& c : cases) {
     std::string joined;
