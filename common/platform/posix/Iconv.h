@@ -19,7 +19,10 @@ class Iconv {
   Iconv(const Iconv&) = delete;
   Iconv& operator=(const Iconv&) = delete;
 
-  explicit operator bool() const { return converter_ != reinterpret_cast<iconv_t>(-1); }
+  explicit operator bool() const {
+    // iconv_open's failure value is (iconv_t)-1, a pointer made from an integer by its definition.
+    return converter_ != reinterpret_cast<iconv_t>(-1);  // NOLINT(performance-no-int-to-ptr)
+  }
 
   // What converting `in` from its start gave: `out`, the bytes of `in` read, and 0 when all were,
   // else why the converter stopped (EILSEQ: a character it cannot convert, or a byte sequence it
