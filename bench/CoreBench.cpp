@@ -31,7 +31,7 @@ void SetBytes(benchmark::State& state, std::size_t perIteration) {
 void BM_SplitCommaText(benchmark::State& state) {
   std::vector<std::string> items;
   for (auto _ : state) {
-    SplitCommaText(kV4Line, items);
+    SplitCommaText(kV4Line, items, kSingleByteCodePage);
     benchmark::DoNotOptimize(items.data());
   }
   SetBytes(state, kV4Line.size());
@@ -42,7 +42,7 @@ void BM_SplitCommaTextViews(benchmark::State& state) {
   std::vector<std::string_view> items;
   std::string arena;
   for (auto _ : state) {
-    SplitCommaTextViews(kV4Line, items, arena);
+    SplitCommaTextViews(kV4Line, items, arena, kSingleByteCodePage);
     benchmark::DoNotOptimize(items.data());
   }
   SetBytes(state, kV4Line.size());
@@ -106,7 +106,7 @@ void BM_ParseV4Line(benchmark::State& state) {
   TBackUp4 record;
   V4LineScratch scratch;
   for (auto _ : state) {
-    ParseV4Line(kV4Line, record, locale, scratch);
+    ParseV4Line(kV4Line, record, locale, kSingleByteCodePage, scratch);
     benchmark::DoNotOptimize(record.Number15);
   }
   SetBytes(state, kV4Line.size());
@@ -127,12 +127,12 @@ BENCHMARK(BM_ParseV3Line);
 void BM_FormatV5Line(benchmark::State& state) {
   TBackUp4 v4;
   V4LineScratch scratch;
-  ParseV4Line(kV4Line, v4, LocaleValues{}, scratch);
+  ParseV4Line(kV4Line, v4, LocaleValues{}, kSingleByteCodePage, scratch);
   TBackUp5 v5;
   MapV4ToV5(v4, v5);
   std::string line;
   for (auto _ : state) {
-    FormatV5Line(v5, kDefaultFieldKey, '.', line);
+    FormatV5Line(v5, kDefaultFieldKey, '.', kSingleByteCodePage, line);
     benchmark::DoNotOptimize(line.data());
   }
   SetBytes(state, line.size());
@@ -141,7 +141,7 @@ BENCHMARK(BM_FormatV5Line);
 
 // One whole line through the fast path: the two halves on one thread, into a reused buffer.
 void ConvertByFastPath(benchmark::State& state, ListVersion version, const std::string& stored) {
-  ConversionRun run(version, ConversionSettings{ConvertKeys{}, LocaleValues{}, 2026});
+  ConversionRun run(version, ConversionSettings{ConvertKeys{}, LocaleValues{}, 2026, kSingleByteCodePage});
   TBackUp5 record;
   std::string line;
   for (auto _ : state) {
@@ -171,7 +171,7 @@ class CountingListener final : public ReadListener {
 
 void BM_ReadLine(benchmark::State& state) {
   const ListVersion version = state.range(0) == 3 ? ListVersion::kV3 : ListVersion::kV4;
-  ConversionRun run(version, ConversionSettings{ConvertKeys{}, LocaleValues{}, 2026});
+  ConversionRun run(version, ConversionSettings{ConvertKeys{}, LocaleValues{}, 2026, kSingleByteCodePage});
   CountingListener listener;
   if (state.range(1)) run.SetListener(&listener);
   const std::string stored = version == ListVersion::kV3 ? Scramble(kV3Plain, kDefaultListKey) : std::string(kV4Line);

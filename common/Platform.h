@@ -21,9 +21,14 @@ std::string ModuleFileName();
 // when the system cannot make one.
 std::array<std::uint8_t, 16> NewGuidBytes();
 
-// Which bytes lead a double-byte character in the system's ANSI code page (none on single-byte
-// code pages, and none in the portable build, which assumes one).
+// The system's ANSI code page (GetACP) on Windows; 0 in the portable build, which has none.
+unsigned SystemCodePage();
+
+// Which bytes lead a double-byte character in `codePage`: GetCPInfo's ranges on Windows (0 names
+// the ANSI code page there), the C library's iconv elsewhere (a byte it finds incomplete on its
+// own). None for a single-byte code page, for one the system cannot convert, and for 0 in the
+// portable build.
 using LeadByteTable = std::array<bool, 256>;
-const LeadByteTable& AnsiLeadBytes();
+LeadByteTable LeadBytesOf(unsigned codePage);
 
 }  // namespace halvex

@@ -10,12 +10,12 @@ namespace halvex {
 
 inline const LocaleValues& FuzzLocale(unsigned char pick) {
   static const std::array<LocaleValues, 6> kLocales{{
-      {},                                                // the defaults: m/d/yy, '.', am and pm
-      {',', '.', ':', "dd.MM.yyyy", "", ""},             // day first, comma decimal, no designators
-      {',', '-', '.', "yyyy-MM-dd", "fm", "em"},         // year first, time and date separators differ
-      {'.', '.', '.', "d.M.yyyy", "AM", "PM"},           // one character for every separator
-      {'.', '/', ':', "", "a", "p"},                     // no short date format, one-letter markers
-      {'/', '/', '/', "gg yyyy/MM/dd", "\x8c\xdf", ""},  // era letters first, a high-byte marker
+      {},                                                    // the defaults: m/d/yy, '.', am and pm
+      {',', '.', ':', "dd.MM.yyyy", "", "", {}},             // day first, comma decimal, no designators
+      {',', '-', '.', "yyyy-MM-dd", "fm", "em", {}},         // year first, time and date separators differ
+      {'.', '.', '.', "d.M.yyyy", "AM", "PM", {}},           // one character for every separator
+      {'.', '/', ':', "", "a", "p", {}},                     // no short date format, one-letter markers
+      {'/', '/', '/', "gg yyyy/MM/dd", "\x8c\xdf", "", {}},  // era letters first, a high-byte marker
   }};
   return kLocales[pick % kLocales.size()];
 }

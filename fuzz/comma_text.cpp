@@ -21,8 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // before (views into a buffer that grew would dangle).
   std::vector<std::string_view> views;
   std::string arena;
-  SplitCommaTextViews(JoinCommaText(items), views, arena);
-  SplitCommaTextViews(input, views, arena);
+  SplitCommaTextViews(JoinCommaText(items), views, arena, kSingleByteCodePage);
+  SplitCommaTextViews(input, views, arena, kSingleByteCodePage);
   FuzzCheck(std::vector<std::string>(views.begin(), views.end()) == items,
             "the views reader differs from the items reader");
 

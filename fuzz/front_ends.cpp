@@ -90,7 +90,7 @@ std::vector<std::vector<std::string>> SavedLines(std::string_view bytes) {
 Outcome WholeList(std::string_view bytes, const ConversionSettings& settings) {
   Outcome outcome;
   const std::vector<std::string> lines = SplitListText(bytes);
-  outcome.version = DetectVersion(lines, settings.keys.listKey);
+  outcome.version = DetectVersion(lines, settings.keys.listKey, settings.listCodePage);
   if (!IsConvertible(outcome.version)) return outcome;
   try {
     outcome.lines = SavedLines(JoinListText(ConvertListLines(outcome.version, settings, lines)));
@@ -120,7 +120,7 @@ Outcome Streamed(std::string_view bytes, const ConversionSettings& settings, std
   } catch (const ConvertError& e) {
     outcome.failure = Failure{e.Kind(), e.what(), e.LineIndex()};
     // The version is not reported with an error, but only a convertible list can fail at a line.
-    outcome.version = DetectFirstLineVersion(SplitListText(bytes).at(0), settings.keys.listKey);
+    outcome.version = DetectFirstLineVersion(SplitListText(bytes).at(0), settings.keys.listKey, settings.listCodePage);
   }
   const bool written = IsConvertible(outcome.version) && !outcome.failure;
   FuzzCheck(fs::exists(destination) == written, "lstconv wrote a refused or failed list, or lost a converted one");
@@ -140,7 +140,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static constexpr std::size_t kBatchLines[] = {1, 2, 3, 512};
   const std::size_t batchLines = kBatchLines[(data[1] >> 4) % std::size(kBatchLines)];
   const std::string_view bytes(reinterpret_cast<const char*>(data) + 2, size - 2);
-  const ConversionSettings settings{ConvertKeys{}, locale, year};
+  const ConversionSettings settings{ConvertKeys{}, locale, year, kSingleByteCodePage};
 
   const Outcome whole = WholeList(bytes, settings);
   const Outcome streamed = Streamed(bytes, settings, batchLines);

@@ -58,12 +58,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FuzzCheck(LoadInChunks(bytes) == lines, "loading in chunks gave other lines than loading at once");
 
   const ConvertKeys keys;
-  const ListVersion version = DetectVersion(lines, keys.listKey);
+  const ListVersion version = DetectVersion(lines, keys.listKey, kSingleByteCodePage);
   if (!IsConvertible(version)) return 0;
 
   // The same lines read with and without a listener, line by line: the same records, and the
   // same failure at the same line.
-  const ConversionSettings settings{keys, LocaleValues{}, 2026};
+  const ConversionSettings settings{keys, LocaleValues{}, 2026, kSingleByteCodePage};
   ConversionRun unheard(version, settings), heard(version, settings);
   ListenerCheck listener;
   heard.SetListener(&listener);

@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FuzzReadings(rest, locale, year);
 
   const ConvertKeys keys;
-  const ConversionSettings settings{keys, locale, year};
+  const ConversionSettings settings{keys, locale, year, kSingleByteCodePage};
   ConversionRun run(ListVersion::kV3, settings), heard(ListVersion::kV3, settings);
   ListenerCheck listener;
   heard.SetListener(&listener);

@@ -36,12 +36,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t end = rest.find('\n');
     const std::string_view line = rest.substr(0, end);
     rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
-    ParseV4Line(line, v4, locale, scratch);
-    ParseV4Line(line, listened, locale, scratch, LineReporter{&listener, listener.expectedLine});
+    ParseV4Line(line, v4, locale, kSingleByteCodePage, scratch);
+    ParseV4Line(line, listened, locale, kSingleByteCodePage, scratch, LineReporter{&listener, listener.expectedLine});
     FuzzCheck(TaskMembers(v4) == TaskMembers(listened), "a listener changed what a version 4 line reads");
     ++listener.expectedLine;
     MapV4ToV5(v4, v5);
-    const std::string v5Line = FormatV5Line(v5, kDefaultFieldKey, locale.decimalSeparator);
+    const std::string v5Line = FormatV5Line(v5, kDefaultFieldKey, locale.decimalSeparator, kSingleByteCodePage);
     FuzzCheck(SplitCommaText(v5Line).size() == 28, "a converted version 4 line does not split into 28 items");
   }
   return 0;

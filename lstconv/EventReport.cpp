@@ -124,7 +124,7 @@ bool IsC0OrDelete(char c) {
 
 }  // namespace
 
-std::string ShowListText(std::string_view text) {
+std::string ShowListText(std::string_view text, unsigned codePage) {
   std::string shown;
   shown.reserve(text.size());
   // C0 bytes and DEL are the same character in every code page and never part of a longer one,
@@ -138,13 +138,14 @@ std::string ShowListText(std::string_view text) {
     }
     std::size_t run = 1;
     while (run < text.size() && !IsC0OrDelete(text[run])) ++run;
-    AppendDecoded(shown, ListTextShown(text.substr(0, run)));
+    AppendDecoded(shown, ListTextShown(text.substr(0, run), codePage));
     text.remove_prefix(run);
   }
   return shown;
 }
 
-EventReport::EventReport(const std::string& reportPath, bool quiet) : path_(reportPath), quiet_(quiet) {
+EventReport::EventReport(const std::string& reportPath, bool quiet, unsigned codePage)
+    : path_(reportPath), quiet_(quiet), codePage_(codePage) {
   if (reportPath.empty()) return;
   records_ = true;
   if (reportPath == "-") {
@@ -199,7 +200,7 @@ void EventReport::FileListener::OnReadEvent(std::size_t lineIndex, ReadEvent eve
   out += ',';
   if (field > 0) out += std::to_string(field);
   out += ',';
-  AppendCsvField(out, ShowListText(text));
+  AppendCsvField(out, ShowListText(text, r.codePage_));
   out += kLineEnd;
   if (out.size() >= kFlushSize) r.Flush();
 }

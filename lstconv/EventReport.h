@@ -1,7 +1,7 @@
 // lstconv's account of what reading did to each line: a CSV record per event into a report file
 // (or standard error), or else a one-line summary per source file on standard error. The report is
 // UTF-8 with CR LF line ends on both builds, a file's with a byte-order mark, and the list text it
-// quotes decoded as ListTextShown decodes it. A report file
+// quotes decoded from the lists' code page (ShowListText). A report file
 // is written as a list is: into a temporary file that replaces it only once the run is complete, so
 // a failed or interrupted run leaves the old report as it was.
 #pragma once
@@ -21,7 +21,8 @@ class EventReport {
  public:
   // `reportPath` empty: no records, and a summary per file with events unless `quiet`. "-": the
   // records go to standard error. Throws ConvertError when the report file cannot be created.
-  EventReport(const std::string& reportPath, bool quiet);
+  // `codePage` is the lists' code page, from which the list text quoted is decoded.
+  EventReport(const std::string& reportPath, bool quiet, unsigned codePage);
   EventReport(const EventReport&) = delete;
   EventReport& operator=(const EventReport&) = delete;
 
@@ -57,6 +58,7 @@ class EventReport {
   bool toStandardError_ = false;          // --report -
   bool records_ = false;                  // records are written, not summaries
   bool quiet_ = false;
+  unsigned codePage_ = 0;
   std::string failure_;
   std::string pending_;  // records not yet written
   std::string source_;
@@ -76,6 +78,6 @@ void AppendCsvField(std::string& out, std::string_view value);
 
 // A list's text as the report shows it, in UTF-8: decoded by ListTextShown, with every character
 // that is a control once decoded (C0, DEL, C1) and every byte that nothing decoded as \xNN.
-std::string ShowListText(std::string_view text);
+std::string ShowListText(std::string_view text, unsigned codePage);
 
 }  // namespace halvex

@@ -75,11 +75,11 @@ void CheckSource(const std::string& source, const std::optional<FileState>& open
 
 }  // namespace
 
-ListVersion DetectListFile(const std::string& path, std::string_view listKey) {
+ListVersion DetectListFile(const std::string& path, std::string_view listKey, const CodePage& page) {
   FileReader reader(path);
   std::optional<ListVersion> version;
   ForEachLine(reader, [&](std::string_view line) {
-    version = DetectFirstLineVersion(line, listKey);
+    version = DetectFirstLineVersion(line, listKey, page);
     return false;  // the first line decides
   });
   return ListVersionOf(version);
@@ -115,7 +115,7 @@ ConvertedList ConvertListFileUnreplaced(const std::string& source, const std::st
   // False stops the reading: at a refusal, and when writing has failed (Finish gives the reason).
   auto onLine = [&](std::string_view line) {
     if (!run) {
-      firstLineVersion = DetectFirstLineVersion(line, settings.keys.listKey);
+      firstLineVersion = DetectFirstLineVersion(line, settings.keys.listKey, settings.listCodePage);
       result.version = *firstLineVersion;
       // A list that its first line refuses is read no further.
       if (!IsConvertible(result.version)) return false;

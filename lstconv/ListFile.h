@@ -17,7 +17,7 @@ namespace halvex {
 
 // The version of a list file judged by its first line (5.x for an empty file). Reads only as far
 // as the first line ends. Throws ConvertError when the file cannot be read.
-ListVersion DetectListFile(const std::string& path, std::string_view listKey);
+ListVersion DetectListFile(const std::string& path, std::string_view listKey, const CodePage& page);
 
 struct ListFileResult {
   ListVersion version = ListVersion::kUnknown;  // the version detected; only 3.x and 4.x are converted

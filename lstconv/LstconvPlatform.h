@@ -61,10 +61,35 @@ std::optional<FileIdentity> StandardStreamFile(StandardStream stream);
 // errno then says why.
 bool WriteText(StandardStream stream, std::string_view text);
 
-// Text of a task list as the report shows it, in UTF-8: on Windows the list's bytes are in the
-// ANSI code page and are decoded from it, so that each output has one encoding; on POSIX, where no
-// code page is known, each byte from 0x80 is shown as \xNN.
-std::string ListTextShown(std::string_view text);
+// The lists' code page when --code-page names none: on Windows the system's ANSI code page, in
+// which convert.exe reads the keys of convert.ini; on POSIX 0, none, so that list text typed
+// outside ASCII needs --code-page.
+unsigned DefaultListCodePage();
+
+// True when the system can convert text into and out of `codePage`: on Windows by
+// WideCharToMultiByte, on POSIX by the C library's iconv (as "CP<number>").
+bool CodePageKnown(unsigned codePage);
+
+// A text typed for a list (a key, a marker, a separator, the short date) as the list's bytes in
+// `codePage`, or why it cannot be. The typed text is UTF-8 on Windows (read from the wide command
+// line) and in the terminal's character set on POSIX (nl_langinfo(CODESET) of the environment's
+// locale). A character the code page cannot hold is refused, never replaced by a best fit; on
+// POSIX with code page 0 a text outside ASCII is refused, since no code page says what it becomes.
+struct TypedListText {
+  std::string bytes;           // the text in the list's code page, when `refusal` is empty
+  std::string refusal;         // what is wrong, as a message goes on after the option's name
+  bool needsCodePage = false;  // POSIX only: the refusal is that no --code-page was given
+};
+TypedListText ListTextTyped(std::string_view typed, unsigned codePage);
+
+// Text of a task list as a message or the report shows it: the list's bytes in `codePage` decoded
+// into UTF-8, so that each output has one encoding. On Windows through MultiByteToWideChar (0 is
+// the ANSI code page). On POSIX through iconv, a byte it cannot read (0x81, 0x8D, 0x8F, 0x90 and
+// 0x9D of code page 1252, a double-byte character cut short) shown as the character of the same
+// number, U+0081 for 0x81, as Windows shows the five bytes that 1252 leaves unassigned; with code
+// page 0, where no code page is known, each byte from 0x80 is shown as \xNN, so that the output
+// stays UTF-8 and a byte is never taken for a character it may not be.
+std::string ListTextShown(std::string_view text, unsigned codePage);
 
 // Lets every catchable signal that ends a process (HUP, INT, QUIT, TERM, USR1, USR2, ALRM, XFSZ,
 // PIPE, VTALRM, PROF) end the run with exit code 128+n once the named temporary files are removed;

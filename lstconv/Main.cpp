@@ -264,7 +264,9 @@ int Detect(const LstconvOptions& options) {
   for (const std::string& file : options.files) {
     try {
       Say(StandardStream::kOutput,
-          file + ": " + ListVersionName(DetectListFile(file, options.settings.keys.listKey)) + "\n");
+          file + ": " +
+              ListVersionName(DetectListFile(file, options.settings.keys.listKey, options.settings.listCodePage)) +
+              "\n");
     } catch (const ConvertError& e) {
       Report(file, e.what());
       code = kExitFailed;
@@ -303,7 +305,8 @@ int Run(const std::vector<CommandArgument>& arguments) {
     std::vector<std::string> args;
     args.reserve(arguments.size());
     for (const CommandArgument& argument : arguments) args.push_back(argument.text);
-    options = ParseLstconvOptions(args, ConversionSettings{ConvertKeys{}, SystemLocaleValues(), CurrentYear()});
+    options = ParseLstconvOptions(args, ConversionSettings{ConvertKeys{}, SystemLocaleValues(), CurrentYear(),
+                                                           CodePageOf(DefaultListCodePage())});
     unmatched = ExpandPatterns(options, arguments);
     RefuseStrictIntoAStream(options);
   } catch (const UsageError& e) {
@@ -324,7 +327,7 @@ int Run(const std::vector<CommandArgument>& arguments) {
       return kExitUsage;
     }
     try {
-      events.emplace(options.report, options.quiet);
+      events.emplace(options.report, options.quiet, options.settings.listCodePage.number);
     } catch (const ConvertError& e) {
       Complain(e.what());
       return kExitFailed;

@@ -5,7 +5,12 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <string_view>
+#include <utility>
+#include <vector>
+
+#include "LstconvPlatform.h"
 
 namespace halvex {
 namespace {
@@ -17,6 +22,10 @@ struct ParseState {
   bool version = false;
   bool detect = false;
   bool outDir = false;
+  bool markers = false;
+  // The list texts given (keys, markers, the short date) as typed, with their options: they become
+  // the list's bytes once the whole line is read, since --code-page may come after them.
+  std::vector<std::pair<std::string_view, std::string*>> listTexts;
 };
 
 // Limits on an option's use (bits).
@@ -51,8 +60,11 @@ char SingleCharacter(std::string_view option, const std::string& value) {
 // line break would be read as part of a number, an hour or an am/pm text (the decimal separator
 // "x" would make every number unreadable and zero their fields), and a sign would be read as one
 // beside a number; only dates and times may use "-", which their numbers never carry.
+// Being ASCII, a separator is the same byte in every code page a list may be in.
 char Separator(std::string_view option, const std::string& value, bool minusAllowed) {
-  const char c = SingleCharacter(option, value);
+  // A character outside ASCII is several bytes as typed, and refused for what it is.
+  const char c =
+      !value.empty() && static_cast<unsigned char>(value[0]) >= 0x80 ? '\x80' : SingleCharacter(option, value);
   const bool punctuation =
       (c >= '!' && c <= '/') || (c >= ':' && c <= '@') || (c >= '[' && c <= '`') || (c >= '{' && c <= '~');
   if (!punctuation || c == '+' || (c == '-' && !minusAllowed))
@@ -78,6 +90,40 @@ std::string ShortDate(std::string_view option, const std::string& value) {
 
 LocaleValues& Locale(ParseState& state) { return state.options.settings.locale; }
 
+// Sets a list text to what was typed, to be made the list's bytes at the end (ListTexts).
+void SetListText(ParseState& state, Name option, std::string& target, const std::string& typed) {
+  target = typed;
+  const bool known = std::any_of(state.listTexts.begin(), state.listTexts.end(),
+                                 [&](const auto& entry) { return entry.second == &target; });
+  if (!known) state.listTexts.emplace_back(option, &target);
+}
+
+unsigned CodePageNumber(Name option, const std::string& value) {
+  unsigned number = 0;
+  const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
+  if (error != std::errc() || end != value.data() + value.size() || value.empty())
+    throw UsageError(std::string(option) + " takes the number of a code page (1252, 932, ...), not \"" + value + "\"");
+  if (!CodePageKnown(number))
+    throw UsageError(std::string(option) + " " + value + ": this system cannot convert text into code page " + value);
+  return number;
+}
+
+// The list texts given, as the list's bytes in its code page: every comparison with a list and
+// every field written into one takes the same bytes as a Windows program of that code page.
+void ListTexts(ParseState& state) {
+  ConversionSettings& settings = state.options.settings;
+  for (const auto& [option, target] : state.listTexts) {
+    const TypedListText text = ListTextTyped(*target, settings.listCodePage.number);
+    if (text.needsCodePage)
+      throw UsageError(std::string(option) + " " + text.refusal +
+                       ": give --code-page with the lists' code page (1252, say) to say which bytes it becomes");
+    if (!text.refusal.empty()) throw UsageError(std::string(option) + ": " + text.refusal);
+    *target = text.bytes;
+  }
+  // Markers typed are in the list's code page, and are compared with its bytes in it.
+  if (state.markers) settings.locale.codePage = settings.listCodePage;
+}
+
 // In the order of --help.
 constexpr OptionRow kOptions[] = {
     {"--out-dir", "DIR", kOnce | kNotWithDetect,
@@ -89,10 +135,10 @@ constexpr OptionRow kOptions[] = {
     {"--detect", "", kAnyUse, [](ParseState& s, Name, Value) { s.detect = true; },
      "print \"FILE: 3.x\" (4.x, 5.x or unknown) for each FILE"},
     {"--list-key", "TEXT", kAnyUse,
-     [](ParseState& s, Name n, Value v) { s.options.settings.keys.listKey = NonEmptyKey(n, v); },
+     [](ParseState& s, Name n, Value v) { SetListText(s, n, s.options.settings.keys.listKey, NonEmptyKey(n, v)); },
      "the password of version 3 lists"},
     {"--field-key", "TEXT", kAnyUse,
-     [](ParseState& s, Name n, Value v) { s.options.settings.keys.fieldKey = NonEmptyKey(n, v); },
+     [](ParseState& s, Name n, Value v) { SetListText(s, n, s.options.settings.keys.fieldKey, NonEmptyKey(n, v)); },
      "the key of version 5 field 23"},
     {"--decimal-separator", "C", kAnyUse,
      [](ParseState& s, Name n, Value v) { Locale(s).decimalSeparator = Separator(n, v, false); },
@@ -104,12 +150,24 @@ constexpr OptionRow kOptions[] = {
      [](ParseState& s, Name n, Value v) { Locale(s).timeSeparator = Separator(n, v, true); },
      "the separator in times (default :)"},
     {"--short-date", "FORMAT", kAnyUse,
-     [](ParseState& s, Name n, Value v) { Locale(s).shortDateFormat = ShortDate(n, v); },
+     [](ParseState& s, Name n, Value v) { SetListText(s, n, Locale(s).shortDateFormat, ShortDate(n, v)); },
      "the short date format (default m/d/yy)"},
-    {"--am", "TEXT", kAnyUse, [](ParseState& s, Name, Value v) { Locale(s).amDesignator = v; },
+    {"--am", "TEXT", kAnyUse,
+     [](ParseState& s, Name n, Value v) {
+       SetListText(s, n, Locale(s).amDesignator, v);
+       s.markers = true;
+     },
      "the text after a time before noon (default am)"},
-    {"--pm", "TEXT", kAnyUse, [](ParseState& s, Name, Value v) { Locale(s).pmDesignator = v; },
+    {"--pm", "TEXT", kAnyUse,
+     [](ParseState& s, Name n, Value v) {
+       SetListText(s, n, Locale(s).pmDesignator, v);
+       s.markers = true;
+     },
      "the text after a time from noon (default pm)"},
+    {"--code-page", "N", kOnce,
+     [](ParseState& s, Name n, Value v) { s.options.settings.listCodePage = CodePageOf(CodePageNumber(n, v)); },
+     "the code page of the lists and of the texts given\nfor them (1252, 932, ...; on Windows the\nsystem's by "
+     "default)"},
     {"--report", "FILE", kOnce | kNotWithDetect,
      [](ParseState& s, Name, Value v) {
        if (v.empty()) throw UsageError("--report needs a file, or - for standard error");
@@ -158,6 +216,7 @@ LstconvOptions Decide(ParseState& state, const std::array<bool, kOptionCount>& s
     options.mode = LstconvMode::kConvertOne;
     if (options.files.size() != 2) throw UsageError("expected SOURCE and DEST");
   }
+  ListTexts(state);
   return options;
 }
 
@@ -228,7 +287,8 @@ std::string LstconvHelpText() {
   text +=
       "\n"
       "On Windows the separators, the short date and the am and pm texts default to\n"
-      "the user's regional settings. \"--\" ends the options.\n"
+      "the user's regional settings. A text given for the lists is converted into\n"
+      "their code page; one it cannot hold is refused. \"--\" ends the options.\n"
       "DEST may be SOURCE. A destination is replaced only when its whole list is\n"
       "written; DEST \"-\", a character device or a FIFO is written straight into,\n"
       "which --strict refuses.\n"

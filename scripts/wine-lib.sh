@@ -21,8 +21,13 @@ wine_setup_env() {
   # names the tests use, whatever locale the machine was set up with. C.UTF-8 is built into the C
   # library, so it exists on every machine; a locale that is not installed falls back to C, and Wine
   # then reads Unix arguments and file names one character per byte.
-  export LANG=C.UTF-8
-  unset LC_ALL LC_CTYPE
+  # A test that chooses its system code page or user locale says so in HALVEX_WINE_LANG (LANG, so
+  # LC_CTYPE: the system locale and GetACP) and HALVEX_WINE_LC_MESSAGES (the user locale); both
+  # must name locales that scripts/install-deps generates. Nothing else from the caller's locale
+  # comes through.
+  export LANG=${HALVEX_WINE_LANG:-C.UTF-8}
+  unset LC_ALL LC_CTYPE LC_MESSAGES LANGUAGE
+  if [ -n "${HALVEX_WINE_LC_MESSAGES:-}" ]; then export LC_MESSAGES=$HALVEX_WINE_LC_MESSAGES; fi
 }
 
 # The build directory that holds a given path (the folder with CMakeCache.txt).

@@ -35,5 +35,9 @@ std::string WideToUtf8(std::wstring_view wide) { return FromWide(CP_UTF8, wide);
 std::wstring AnsiToWide(std::string_view ansi) { return ToWide(CP_ACP, ansi); }
 std::string WideToAnsi(std::wstring_view wide) { return FromWide(CP_ACP, wide); }
 std::string AnsiToUtf8(std::string_view ansi) { return WideToUtf8(AnsiToWide(ansi)); }
+std::wstring CodePageToWide(unsigned codePage, std::string_view bytes) { return ToWide(codePage, bytes); }
+std::string CodePageToUtf8(unsigned codePage, std::string_view bytes) {
+  return WideToUtf8(CodePageToWide(codePage, bytes));
+}
 
 }  // namespace halvex::win32

@@ -20,5 +20,9 @@ std::wstring AnsiToWide(std::string_view ansi);
 std::string WideToAnsi(std::wstring_view wide);
 // List text (ANSI code page bytes) as UTF-8, for a message or report that is UTF-8 as a whole.
 std::string AnsiToUtf8(std::string_view ansi);
+// Bytes in `codePage` (CP_ACP for 0) to UTF-16, and to UTF-8: for a list or a regional text whose
+// code page is not the system's.
+std::wstring CodePageToWide(unsigned codePage, std::string_view bytes);
+std::string CodePageToUtf8(unsigned codePage, std::string_view bytes);
 
 }  // namespace halvex::win32

@@ -1,52 +1,31 @@
 // Comma text. Both directions step over double-byte characters whole, so that a trail byte of the
-// ANSI code page is never taken for a quote, a comma or a blank.
+// list's code page is never taken for a quote, a comma or a blank.
 #include "CommaText.h"
 
-#include <array>
 #include <cstdint>
 #include <cstring>
 
 #include "ByteScan.h"
-#include "Platform.h"
 
 namespace halvex {
 namespace {
 
 bool IsBlank(unsigned char c) { return c >= 1 && c <= 32; }
 
-// Byte classes for the writer: 0 plain, 1 forces quotes, 2 leads a double-byte character. Built
-// once, as the code page's lead bytes never change while a program runs.
-const std::uint8_t* WriterClasses() {
-  static const auto table = [] {
-    std::array<std::uint8_t, 256> t{};
-    const LeadByteTable& lead = AnsiLeadBytes();
-    for (int c = 0; c < 256; ++c)
-      t[c] = lead[c] ? 2 : (c == '"' || c == ',' || IsBlank(static_cast<unsigned char>(c))) ? 1 : 0;
-    return t;
-  }();
-  return table.data();
-}
-
-// True when the code page has double-byte characters. Most have none, and then every byte can be
-// judged on its own, which lets the scans below run without a dependency from byte to byte.
-bool HasLeadBytes() {
-  static const bool any = [] {
-    for (bool isLead : AnsiLeadBytes())
-      if (isLead) return true;
-    return false;
-  }();
-  return any;
-}
-
-bool NeedsQuotes(std::string_view item) {
-  if (!HasLeadBytes()) return FindCommaTextSpecial(item.data(), 0, item.size()) != item.size();
-  const std::uint8_t* classes = WriterClasses();
+bool NeedsQuotes(std::string_view item, const CodePage& page) {
+  // Most code pages have no double-byte characters, and then every byte can be judged on its own,
+  // which lets the scan run without a dependency from byte to byte.
+  if (!page.doubleByte) return FindCommaTextSpecial(item.data(), 0, item.size()) != item.size();
   const auto* p = reinterpret_cast<const unsigned char*>(item.data());
   const auto* end = p + item.size();
   while (p < end) {
-    const std::uint8_t k = classes[*p];
-    if (k == 1) return true;
-    p += k == 2 ? 2 : 1;
+    if (page.Leads(*p)) {
+      p += 2;
+    } else if (IsCommaTextSpecial(*p)) {
+      return true;
+    } else {
+      ++p;
+    }
   }
   return false;
 }
@@ -59,12 +38,12 @@ char* Copy(char* out, std::string_view text) {
 
 }  // namespace
 
-char* WriteCommaTextItem(char* out, std::string_view item) {
-  if (!NeedsQuotes(item)) return Copy(out, item);
+char* WriteCommaTextItem(char* out, std::string_view item, const CodePage& page) {
+  if (!NeedsQuotes(item, page)) return Copy(out, item);
   // In quotes, with each quote doubled; whole runs of plain bytes are copied at once.
   *out++ = '"';
   std::size_t start = 0;
-  if (!HasLeadBytes()) {
+  if (!page.doubleByte) {
     for (const char* quote;
          (quote = static_cast<const char*>(std::memchr(item.data() + start, '"', item.size() - start)));) {
       const std::size_t q = static_cast<std::size_t>(quote - item.data());
@@ -73,10 +52,9 @@ char* WriteCommaTextItem(char* out, std::string_view item) {
       start = q + 1;
     }
   } else {
-    const LeadByteTable& lead = AnsiLeadBytes();
     for (std::size_t i = 0; i < item.size(); ++i) {
       const auto c = static_cast<unsigned char>(item[i]);
-      if (lead[c]) {
+      if (page.Leads(c)) {
         if (i + 1 < item.size()) ++i;
       } else if (c == '"') {
         out = Copy(out, item.substr(start, i + 1 - start));
@@ -96,25 +74,26 @@ void CommaTextWriter::Item(std::string_view item) {
   char* out = line_.data() + size;
   if (!first_) *out++ = ',';
   first_ = false;
-  line_.resize(static_cast<std::size_t>(WriteCommaTextItem(out, item) - line_.data()));
+  line_.resize(static_cast<std::size_t>(WriteCommaTextItem(out, item, page_) - line_.data()));
 }
 
-std::string JoinCommaText(const std::vector<std::string>& items) {
+std::string JoinCommaText(const std::vector<std::string>& items, const CodePage& page) {
   if (items.size() == 1 && items[0].empty()) return "\"\"";
   std::string out;
-  CommaTextWriter writer(out);
+  CommaTextWriter writer(out, page);
   for (const auto& item : items) writer.Item(item);
   return out;
 }
 
-void SplitCommaTextViews(std::string_view line, std::vector<std::string_view>& items, std::string& arena) {
+void SplitCommaTextViews(std::string_view line, std::vector<std::string_view>& items, std::string& arena,
+                         const CodePage& page) {
   items.clear();
   arena.clear();
   if (const std::size_t nul = line.find('\0'); nul != std::string_view::npos) line = line.substr(0, nul);
   // Collapsed quoted items never hold more than the line, so the arena never moves under a view.
   arena.reserve(line.size());
-  const LeadByteTable& lead = AnsiLeadBytes();
-  const bool hasLead = HasLeadBytes();
+  const LeadByteTable& lead = page.leadBytes;
+  const bool hasLead = page.doubleByte;
   const std::size_t n = line.size();
   auto at = [&](std::size_t i) { return static_cast<unsigned char>(line[i]); };
   auto skipBlanks = [&](std::size_t i) {
@@ -178,18 +157,18 @@ void SplitCommaTextViews(std::string_view line, std::vector<std::string_view>& i
   }
 }
 
-void SplitCommaText(std::string_view line, std::vector<std::string>& items) {
+void SplitCommaText(std::string_view line, std::vector<std::string>& items, const CodePage& page) {
   std::vector<std::string_view> views;
   std::string arena;
-  SplitCommaTextViews(line, views, arena);
+  SplitCommaTextViews(line, views, arena, page);
   // The strings already in `items` are reused.
   items.resize(views.size());
   for (std::size_t k = 0; k < views.size(); ++k) items[k].assign(views[k]);
 }
 
-std::vector<std::string> SplitCommaText(std::string_view line) {
+std::vector<std::string> SplitCommaText(std::string_view line, const CodePage& page) {
   std::vector<std::string> items;
-  SplitCommaText(line, items);
+  SplitCommaText(line, items, page);
   return items;
 }
 

@@ -25,7 +25,7 @@ void ConversionRun::ReadOne(std::string_view line, TBackUp5& record) {
     ParseV3Line(plain_, v3_, settings_.locale, settings_.currentYear, report);
     MapV3ToV5(v3_, record);
   } else {
-    ParseV4Line(line, v4_, settings_.locale, v4Scratch_, report);
+    ParseV4Line(line, v4_, settings_.locale, settings_.listCodePage, v4Scratch_, report);
     MapV4ToV5(v4_, record);
   }
   if (report) ReportBlankedTexts(version_ == ListVersion::kV3 ? std::string_view(plain_) : line, report);
@@ -69,7 +69,7 @@ void ConversionRun::ReadLine(std::string_view line, TBackUp5& record) {
 }
 
 void ConversionRun::AppendRecord(const TBackUp5& record, std::string& text) const {
-  AppendV5Line(record, settings_.keys.fieldKey, settings_.locale.decimalSeparator, text);
+  AppendV5Line(record, settings_.keys.fieldKey, settings_.locale.decimalSeparator, settings_.listCodePage, text);
 }
 
 std::string ConversionRun::ConvertLine(std::string_view line) {

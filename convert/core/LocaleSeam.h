@@ -9,16 +9,20 @@
 
 namespace halvex {
 
-// The regional settings of the thread's locale, in the ANSI code page on Windows; the defaults of
-// LocaleValues where the system gives no value, and everywhere in the portable build.
+// The regional settings of the thread's locale, as GetLocaleInfoA gives them: in that locale's own
+// ANSI code page, which may not be the system's (an English system with a Greek regional format),
+// named in their codePage. The defaults of LocaleValues where the system gives no value, and
+// everywhere in the portable build.
 LocaleValues SystemLocaleValues();
 
 // The year of the system clock's local date.
 int CurrentYear();
 
-// True when `a` and `b` are equal ignoring letter case by the user locale's rules (ASCII letters
-// only in the portable build).
-bool SameTextIgnoringCase(std::string_view a, std::string_view b);
+// True when `a` and `b`, both bytes in `page`, are equal ignoring letter case: by the user
+// locale's rules on Windows, by the C library's for the characters of a named code page in the
+// portable build. A double-byte character is compared whole, so its trail byte 0x4F ("O") is never
+// taken for an "o".
+bool SameTextIgnoringCase(std::string_view a, std::string_view b, const CodePage& page);
 
 // What the system's own date parser made of a text.
 enum class SystemDateOutcome {

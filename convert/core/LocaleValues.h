@@ -3,6 +3,8 @@
 #pragma once
 #include <string>
 
+#include "CodePage.h"
+
 namespace halvex {
 
 struct LocaleValues {
@@ -12,6 +14,9 @@ struct LocaleValues {
   std::string shortDateFormat = "m/d/yy";
   std::string amDesignator = "am";
   std::string pmDesignator = "pm";
+  // The code page the texts above are in, in which the letter case of a list's markers is compared
+  // with them: on Windows the user locale's own ANSI code page, as GetLocaleInfoA gives them.
+  CodePage codePage;
 };
 
 }  // namespace halvex

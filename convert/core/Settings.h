@@ -24,6 +24,9 @@ struct ConversionSettings {
   ConvertKeys keys;
   LocaleValues locale;
   int currentYear = 0;  // places the two-digit years of version 3 dates: the clock's, or a test's
+  // The lists' code page, which the keys are in too: the system's ANSI code page, or lstconv's
+  // --code-page. The regional texts' code page is locale.codePage.
+  CodePage listCodePage;
 };
 
 }  // namespace halvex

@@ -64,9 +64,9 @@ int ReadFields(const std::vector<std::string_view>& items, TBackUp4& r, char dec
 
 }  // namespace
 
-void ParseV4Line(std::string_view line, TBackUp4& record, const LocaleValues& locale, V4LineScratch& scratch,
-                 LineReporter report) {
-  SplitCommaTextViews(line, scratch.items, scratch.arena);
+void ParseV4Line(std::string_view line, TBackUp4& record, const LocaleValues& locale, const CodePage& page,
+                 V4LineScratch& scratch, LineReporter report) {
+  SplitCommaTextViews(line, scratch.items, scratch.arena, page);
   const int stoppedAt = ReadFields(scratch.items, record, locale.decimalSeparator, report);
   if (stoppedAt == 0 || !report) return;
   if (scratch.items.empty()) {

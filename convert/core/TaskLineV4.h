@@ -44,8 +44,8 @@ struct V4LineScratch {
 // unreadable number ends the reading silently; that field and all later ones keep what the record
 // held. Never fails. An empty line, a reading that stops early and a schedule or boolean word read
 // as its default are told to `report`.
-void ParseV4Line(std::string_view line, TBackUp4& record, const LocaleValues& locale, V4LineScratch& scratch,
-                 LineReporter report = {});
+void ParseV4Line(std::string_view line, TBackUp4& record, const LocaleValues& locale, const CodePage& page,
+                 V4LineScratch& scratch, LineReporter report = {});
 
 // The schedule kind of a version 4 word (0 to 4; anything unknown, "MANUALLY" included, is 0).
 std::uint8_t V4KindFromWord(std::string_view word);

@@ -30,7 +30,8 @@ void SetFieldsNewInVersion5(TBackUp5& d) {
   d.Byte28 = 0;
 }
 
-void AppendV5Line(const TBackUp5& record, std::string_view fieldKey, char decimalSeparator, std::string& buffer) {
+void AppendV5Line(const TBackUp5& record, std::string_view fieldKey, char decimalSeparator, const CodePage& page,
+                  std::string& buffer) {
   // Field 23 is scrambled first, into a block of its own; an empty key (which gives an error text)
   // or a very long one goes through a string instead.
   char block[256];
@@ -61,7 +62,7 @@ void AppendV5Line(const TBackUp5& record, std::string_view fieldKey, char decima
   auto item = [&](std::string_view value) {
     if (!first) *out++ = ',';
     first = false;
-    out = WriteCommaTextItem(out, value);
+    out = WriteCommaTextItem(out, value, page);
   };
   char number[kNumberTextMax];
   auto real = [&](double value) { item(std::string_view(number, FormatRealNumber(number, value, decimalSeparator))); };
@@ -103,14 +104,16 @@ void AppendV5Line(const TBackUp5& record, std::string_view fieldKey, char decima
   buffer.resize(static_cast<std::size_t>(out - buffer.data()));
 }
 
-void FormatV5Line(const TBackUp5& record, std::string_view fieldKey, char decimalSeparator, std::string& line) {
+void FormatV5Line(const TBackUp5& record, std::string_view fieldKey, char decimalSeparator, const CodePage& page,
+                  std::string& line) {
   line.clear();
-  AppendV5Line(record, fieldKey, decimalSeparator, line);
+  AppendV5Line(record, fieldKey, decimalSeparator, page, line);
 }
 
-std::string FormatV5Line(const TBackUp5& record, std::string_view fieldKey, char decimalSeparator) {
+std::string FormatV5Line(const TBackUp5& record, std::string_view fieldKey, char decimalSeparator,
+                         const CodePage& page) {
   std::string line;
-  FormatV5Line(record, fieldKey, decimalSeparator, line);
+  FormatV5Line(record, fieldKey, decimalSeparator, page, line);
   return line;
 }
 

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "CodePage.h"
+
 namespace halvex {
 
 // One task in version 5 form. Members in the stored declaration order; the number in a name is
@@ -54,12 +56,15 @@ void SetFieldsNewInVersion5(TBackUp5& record);
 // blanks, since a saved list would break at them. Field 23 is scrambled with `fieldKey`, so
 // the same record gives a different line on each call. `decimalSeparator` is the one of the
 // user's regional settings.
-std::string FormatV5Line(const TBackUp5& record, std::string_view fieldKey, char decimalSeparator);
+std::string FormatV5Line(const TBackUp5& record, std::string_view fieldKey, char decimalSeparator,
+                         const CodePage& page);
 
 // The same, replacing `line` so that a caller in a loop keeps its buffer.
-void FormatV5Line(const TBackUp5& record, std::string_view fieldKey, char decimalSeparator, std::string& line);
+void FormatV5Line(const TBackUp5& record, std::string_view fieldKey, char decimalSeparator, const CodePage& page,
+                  std::string& line);
 
 // The same, appending the line to `buffer` (a writer gathering many lines in one buffer).
-void AppendV5Line(const TBackUp5& record, std::string_view fieldKey, char decimalSeparator, std::string& buffer);
+void AppendV5Line(const TBackUp5& record, std::string_view fieldKey, char decimalSeparator, const CodePage& page,
+                  std::string& buffer);
 
 }  // namespace halvex

@@ -27,19 +27,19 @@ std::string JoinListText(const std::vector<std::string>& lines) {
   return bytes;
 }
 
-ListVersion DetectFirstLineVersion(std::string_view firstLine, std::string_view listKey) {
+ListVersion DetectFirstLineVersion(std::string_view firstLine, std::string_view listKey, const CodePage& page) {
   const std::string plain = Unscramble(firstLine, listKey);
   if (!plain.empty() && !IsUnscrambleError(plain)) return ListVersion::kV3;
-  switch (SplitCommaText(firstLine).size()) {
+  switch (SplitCommaText(firstLine, page).size()) {
     case 17: return ListVersion::kV4;
     case 28: return ListVersion::kV5;
     default: return ListVersion::kUnknown;
   }
 }
 
-ListVersion DetectVersion(const std::vector<std::string>& lines, std::string_view listKey) {
+ListVersion DetectVersion(const std::vector<std::string>& lines, std::string_view listKey, const CodePage& page) {
   std::optional<ListVersion> firstLineVersion;
-  if (!lines.empty()) firstLineVersion = DetectFirstLineVersion(lines.front(), listKey);
+  if (!lines.empty()) firstLineVersion = DetectFirstLineVersion(lines.front(), listKey, page);
   return ListVersionOf(firstLineVersion);
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ByteScan.h"
+#include "CodePage.h"
 #include "ListVersion.h"
 
 namespace halvex {
@@ -57,10 +58,10 @@ std::string JoinListText(const std::vector<std::string>& lines);
 // The version of a list judged by its first line alone: 3.x when it unscrambles with the list key
 // to a text that is neither empty nor an error, else 4.x or 5.x for 17 or 28 comma-text items,
 // else unknown.
-ListVersion DetectFirstLineVersion(std::string_view firstLine, std::string_view listKey);
+ListVersion DetectFirstLineVersion(std::string_view firstLine, std::string_view listKey, const CodePage& page);
 
 // The version of a loaded list: 5.x for a list with no lines, else that of its first line.
-ListVersion DetectVersion(const std::vector<std::string>& lines, std::string_view listKey);
+ListVersion DetectVersion(const std::vector<std::string>& lines, std::string_view listKey, const CodePage& page);
 
 template <class OnLine>
 bool LineSplitter::Deliver(OnLine& onLine, std::string_view line) {

@@ -13,7 +13,7 @@ int ScanMarker(DateScan& scan, const LocaleValues& locale) {
   auto marker = [&](std::string_view word) {
     scan.SkipBlanks();
     if (word.empty() || scan.Rest().size() < word.size()) return false;
-    if (!SameTextIgnoringCase(scan.Rest().substr(0, word.size()), word)) return false;
+    if (!SameTextIgnoringCase(scan.Rest().substr(0, word.size()), word, locale.codePage)) return false;
     scan.Advance(word.size());
     return true;
   };

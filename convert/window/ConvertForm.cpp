@@ -180,7 +180,7 @@ void TConvertForm::b_GoClick() {
 
 void TConvertForm::b_AboutClick() { ShowMessage(Handle(), kAboutText); }
 
-ListVersion TConvertForm::DetectVersion() const { return halvex::DetectVersion(Lines, Keys().listKey); }
+ListVersion TConvertForm::DetectVersion() const { return halvex::DetectVersion(Lines, Keys().listKey, listCodePage_); }
 
 void TConvertForm::SetBusyUi() {
   SetWindowTextW(b_Go, L"&Cancel");
@@ -208,7 +208,7 @@ void TConvertForm::ConvertFrom4() { ConvertAndSave(halvex::ListVersion::kV4, "Fi
 void TConvertForm::ConvertAndSave(halvex::ListVersion version, const char* doneMessage) {
   // Converted into a new list: Lines keep the list as loaded, so a later run starts from it again.
   std::vector<std::string> converted =
-      ConvertListLines(version, ConversionSettings{Keys(), locale_, CurrentYear()}, Lines);
+      ConvertListLines(version, ConversionSettings{Keys(), locale_, CurrentYear(), listCodePage_}, Lines);
   // Written whole to a temporary file and moved over the destination, which may be the source.
   WriteFileAtomically(DestFile, JoinListText(converted));
   ShowMessage(Handle(), doneMessage);

@@ -88,6 +88,8 @@ class TConvertForm : public win32::ObjectWindow {
   // Stays false: the run processes no messages, so no click can reach the window while it lasts.
   bool CancelRequested = false;
   LocaleValues locale_;
+  // Lists are in the system's ANSI code page, as convert.ini's keys are read.
+  CodePage listCodePage_ = CodePageOf(SystemCodePage());
 };
 
 }  // namespace halvex

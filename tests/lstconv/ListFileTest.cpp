@@ -25,7 +25,7 @@ using namespace halvex::test;
 
 namespace {
 
-const ConversionSettings kSettings{ConvertKeys{}, LocaleValues{}, 2026};
+const ConversionSettings kSettings{ConvertKeys{}, LocaleValues{}, 2026, kSingleByteCodePage};
 
 class ListFile : public ::testing::Test {
  protected:
@@ -137,6 +137,6 @@ TEST_F(ListFile, ARefusedFirstLineStopsTheListWhereverItEnds) {
     EXPECT_EQ(result.lines, 0u);
     EXPECT_EQ(ReadWholeFile(Path("dest.lst")), "the old list\r\n");
     EXPECT_EQ(FileNames(), (std::vector<std::string>{"dest.lst", "source.lst"})) << "no temporary file is left";
-    EXPECT_EQ(DetectListFile(Path("source.lst"), kDefaultListKey), c.version);
+    EXPECT_EQ(DetectListFile(Path("source.lst"), kDefaultListKey, kSingleByteCodePage), c.version);
   }
 }

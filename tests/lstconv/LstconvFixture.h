@@ -3,6 +3,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -26,6 +27,8 @@ class Lstconv : public ::testing::Test {
   void SetUp() override {
     const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
     dir_ = HostPath(LSTCONV_SCRATCH) + "/" + test->name();
+    // CTest entries that run the same tests at once in other locales work in folders of their own.
+    if (const char* tag = std::getenv("HALVEX_SCRATCH_TAG")) dir_ += std::string("-") + tag;
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_ + "/run");
   }

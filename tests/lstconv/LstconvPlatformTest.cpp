@@ -53,3 +53,22 @@ TEST(LstconvPlatform, DeviceNamesAreStreamsOnWindows) {
   };
   for (const auto& c : cases) EXPECT_EQ(KindOfPath(c.name) == PathKind::kStream, kWindows && c.device) << c.name;
 }
+
+// The report and the messages quote list text as UTF-8, decoded from the lists' code page the same
+// way on both systems; a byte the C library leaves unread on Linux shows as Windows shows it.
+TEST(LstconvPlatform, ListTextIsShownFromTheListsCodePage) {
+  const struct {
+    unsigned codePage;
+    std::string bytes, shown;
+  } cases[] = {
+      {1252, "Schl\xFCssel", "Schlüssel"},
+      {1252, "\x81\x8D\x8F\x90\x9D|\x80", "\u0081\u008D\u008F\u0090\u009D|€"},
+      {1250,
+       "\xA3\xF3"
+       "d\x9F",
+       "Łódź"},
+      {1253, "6:00 \xEC.\xEC.", "6:00 μ.μ."},
+      {932, "\x83\x5C,\x95\x5C\"\x8C\xDF\x91\x4F", "ソ,表\"午前"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ListTextShown(c.bytes, c.codePage), c.shown) << "code page " << c.codePage;
+}

@@ -150,9 +150,11 @@ TEST(EventReport, CellsThatBeginLikeAFormulaAreText) {
   }
 }
 
-// Controls are judged by the character decoded: C0 and DEL are the same everywhere, and a byte
-// that code page 1252 leaves undefined (0x81, 0x8D) decodes to the C1 control of its number. On
-// Linux, which knows no code page, no byte from 0x80 is decoded.
+// Controls are judged by the character decoded, in the lists' code page: C0 and DEL are the same
+// everywhere, a byte that code page 1252 leaves undefined (0x81, 0x8D) decodes to the C1 control of
+// its number, and under 932 the same 0x81 leads a character. The Linux lstconv without --code-page
+// (code page 0) knows none and decodes no byte from 0x80; lstconv.exe then reads the ANSI code page,
+// 1252 in the tests' locale.
 TEST(EventReport, ListTextShowsControlsAndUndecodedBytesAsHex) {
 #ifdef _WIN32
   constexpr bool kWindows = true;
@@ -160,20 +162,30 @@ TEST(EventReport, ListTextShowsControlsAndUndecodedBytesAsHex) {
   constexpr bool kWindows = false;
 #endif
   const struct {
+    unsigned codePage;
     std::string_view text;
     const char* posix;
-    const char* windows;  // code page 1252
+    const char* windows;
   } cases[] = {
-      {"plain text", "plain text", "plain text"},
-      {"a\rb\x01\x1F\x7F", "a\\x0Db\\x01\\x1F\\x7F", "a\\x0Db\\x01\\x1F\\x7F"},
-      {"Caf\xE9", "Caf\\xE9", "Caf\u00e9"},
-      {"Mo\x81\x8D\x8F\x90\x9D"
+      {0, "plain text", "plain text", "plain text"},
+      {0, "a\rb\x01\x1F\x7F", "a\\x0Db\\x01\\x1F\\x7F", "a\\x0Db\\x01\\x1F\\x7F"},
+      {0, "Caf\xE9", "Caf\\xE9", "Caf\u00e9"},
+      {0,
+       "Mo\x81\x8D\x8F\x90\x9D"
        "day",
        "Mo\\x81\\x8D\\x8F\\x90\\x9Dday", "Mo\\x81\\x8D\\x8F\\x90\\x9Dday"},
-      {"\x80\x9F", "\\x80\\x9F", "\u20ac\u0178"},
-      {"\xC3\xA9", "\\xC3\\xA9", "\u00c3\u00a9"},  // never taken for UTF-8
+      {0, "\x80\x9F", "\\x80\\x9F", "\u20ac\u0178"},
+      {0, "\xC3\xA9", "\\xC3\\xA9", "\u00c3\u00a9"},  // never taken for UTF-8
+      {1252, "Caf\xE9\x80", "Caf\u00e9\u20ac", "Caf\u00e9\u20ac"},
+      {1252,
+       "Mo\x81\x8D\x8F\x90\x9D"
+       "day",
+       "Mo\\x81\\x8D\\x8F\\x90\\x9Dday", "Mo\\x81\\x8D\\x8F\\x90\\x9Dday"},
+      {932, "\x81\x40\x8C\xDF\x8C\xE3\x01", "\u3000\u5348\u5f8c\\x01", "\u3000\u5348\u5f8c\\x01"},
   };
-  for (const auto& c : cases) EXPECT_EQ(ShowListText(c.text), kWindows ? c.windows : c.posix) << c.posix;
+  for (const auto& c : cases)
+    EXPECT_EQ(ShowListText(c.text, c.codePage), kWindows ? c.windows : c.posix)
+        << c.posix << " in code page " << c.codePage;
 }
 
 namespace {

@@ -1,8 +1,11 @@
 // lstconv's command line: what it sets, what it refuses and why, and the help the READMEs show.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <regex>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "FileBytes.h"
 #include "HostPath.h"
@@ -11,7 +14,7 @@
 using namespace halvex;
 
 TEST(LstconvOptions, ModesFilesAndValues) {
-  ConversionSettings system{{}, {}, 2026};
+  ConversionSettings system{{}, {}, 2026, {}};
   system.locale.decimalSeparator = ',';
   auto o = ParseLstconvOptions({"--list-key=k1", "--field-key", "k2", "--date-separator", ".", "--time-separator=.",
                                 "--short-date", "dd.MM.yyyy", "--am", "", "--pm=nachm", "a.lst", "b.lst"},
@@ -97,6 +100,7 @@ TEST(LstconvOptions, Refusals) {
       {{"--time-separator", " ", "a", "b"}, "must be a punctuation character"},
       {{"--date-separator", "\n", "a", "b"}, "must be a punctuation character"},
       {{"--decimal-separator", "+", "a", "b"}, "must be a punctuation character"},
+      {{"--decimal-separator", "·", "a", "b"}, "must be a punctuation character"},
   };
   for (const auto& c : cases) {
     std::string joined;
@@ -141,4 +145,87 @@ TEST(LstconvOptions, TheReleaseReadmeNamesTheOptionsOfTheHelpText) {
   const std::set<std::string> help = optionsIn(LstconvHelpText());
   ASSERT_FALSE(help.empty()) << "no option found in the help text";
   EXPECT_EQ(optionsIn(section), help) << "README.txt's lstconv.exe section and lstconv --help name different options";
+}
+
+// What was typed for a list (UTF-8 here: from the wide command line on Windows, and in the test's
+// own C.UTF-8 terminal on Linux) becomes the list's bytes in its code page, or is refused by name.
+class ListTextOptions : public ::testing::Test {
+ protected:
+  // The terminal's character set is the environment's: this test chooses it.
+  void SetUp() override {
+#ifndef _WIN32
+    setenv("LC_ALL", "C.UTF-8", 1);
+#endif
+  }
+};
+
+TEST_F(ListTextOptions, BecomeTheListsBytes) {
+  const ConversionSettings defaults{{}, {}, 2026, {}};
+  auto parse = [&](std::vector<std::string> args) {
+    args.insert(args.end(), {"a.lst", "b.lst"});
+    return ParseLstconvOptions(args, defaults).settings;
+  };
+  ConversionSettings s = parse({"--code-page", "1252", "--field-key", "Schlüssel", "--list-key=Grüße"});
+  EXPECT_EQ(s.keys.fieldKey, "Schl\xFCssel");
+  EXPECT_EQ(s.keys.listKey,
+            "Gr\xFC\xDF"
+            "e");
+  EXPECT_EQ(s.listCodePage.number, 1252u);
+  // --code-page may come after the texts it gives the bytes of.
+  s = parse({"--list-key", "Łódź", "--code-page=1250"});
+  EXPECT_EQ(s.keys.listKey,
+            "\xA3\xF3"
+            "d\x9F");
+  s = parse({"--pm", "μ.μ.", "--am=π.μ.", "--code-page", "1253"});
+  EXPECT_EQ(s.locale.pmDesignator, "\xEC.\xEC.");
+  EXPECT_EQ(s.locale.amDesignator, "\xF0.\xEC.");
+  EXPECT_EQ(s.locale.codePage.number, 1253u) << "the markers typed are compared in the list's code page";
+  s = parse(
+      {"--code-page", "932", "--am", "午前", "--pm", "午後", "--short-date", "yyyy年M月d日", "--field-key", "ソ表"});
+  EXPECT_EQ(s.locale.amDesignator, "\x8C\xDF\x91\x4F");
+  EXPECT_EQ(s.locale.pmDesignator, "\x8C\xDF\x8C\xE3");
+  EXPECT_EQ(s.locale.shortDateFormat,
+            "yyyy\x94\x4EM\x8C\x8E"
+            "d\x93\xFA");
+  EXPECT_EQ(s.keys.fieldKey, "\x83\x5C\x95\x5C");
+  EXPECT_TRUE(s.listCodePage.doubleByte && s.listCodePage.Leads(0x83) && !s.listCodePage.Leads(0x5C));
+  // The same option twice: the last one counts, converted once.
+  s = parse({"--code-page", "1252", "--field-key", "ä", "--field-key", "ö"});
+  EXPECT_EQ(s.keys.fieldKey, "\xF6");
+}
+
+TEST_F(ListTextOptions, ACharacterTheCodePageCannotHoldIsRefusedByName) {
+  const struct {
+    std::vector<std::string> args;
+    std::vector<std::string> said;  // each must stand in the message
+  } cases[] = {
+      {{"--code-page", "1252", "--field-key", "Łódź"}, {"--field-key", "\"Ł\"", "U+0141", "code page 1252"}},
+      {{"--code-page", "1253", "--am", "ü"}, {"--am", "\"ü\"", "U+00FC", "code page 1253"}},
+      {{"--code-page", "932", "--list-key", "aμ€"}, {"--list-key", "\"€\"", "U+20AC", "code page 932"}},
+      {{"--code-page", "1250", "--short-date", "d.M.yyyy ✓"}, {"--short-date", "\"✓\"", "U+2713", "code page 1250"}},
+      {{"--code-page", "1252", "--pm", "😀"}, {"--pm", "U+1F600", "code page 1252"}},
+      {{"--code-page", "ansi"}, {"--code-page takes the number of a code page", "\"ansi\""}},
+      {{"--code-page", "12x"}, {"--code-page takes the number of a code page"}},
+      {{"--code-page", "77777"}, {"--code-page 77777", "cannot convert"}},
+      {{"--code-page", "1252", "--code-page", "1250"}, {"--code-page may be given only once"}},
+#ifndef _WIN32
+      // No code page says which bytes a text outside ASCII becomes.
+      {{"--field-key", "Schlüssel"}, {"--field-key", "outside ASCII", "--code-page"}},
+      {{"--pm", "μ.μ."}, {"--pm", "outside ASCII", "--code-page"}},
+#endif
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"a.lst", "b.lst"});
+    std::string joined;
+    for (const auto& a : c.args) joined += "[" + a + "]";
+    try {
+      ParseLstconvOptions(args, ConversionSettings{});
+      ADD_FAILURE() << joined << " was accepted";
+    } catch (const UsageError& e) {
+      for (const std::string& part : c.said)
+        EXPECT_NE(std::string(e.what()).find(part), std::string::npos)
+            << joined << ": refused with \"" << e.what() << "\", which does not say " << part;
+    }
+  }
 }

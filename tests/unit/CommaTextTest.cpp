@@ -91,3 +91,40 @@ TEST(CommaText, SpecialBytesAtEveryPlaceOfALongItem) {
   const std::string unquotedWithQuote = "abcdefghij\"klmnopqrstu";
   EXPECT_EQ(SplitCommaText(unquotedWithQuote + ",x"), (std::vector<std::string>{unquotedWithQuote, "x"}));
 }
+
+// In a double-byte code page a lead byte takes the byte after it, quote or comma, into its
+// character: the lists of a 932 system read and write as that system's programs did, on Linux with
+// --code-page 932 as on Windows.
+TEST(CommaText, DoubleByteCharactersAreSteppedOverWhole) {
+  const CodePage shiftJis = CodePageOf(932);
+  ASSERT_TRUE(shiftJis.doubleByte) << "the system cannot convert code page 932";
+  const struct {
+    std::string line;
+    std::vector<std::string> in932, inSingleBytes;
+  } splits[] = {
+      // ソ, 表 and 午前 end in 0x5C, 0x5C and 0x4F: trail bytes that are no "\" or "O".
+      {"\x83\x5C,\"\x95\x5C\"\"\",\x8C\xDF\x91\x4F",
+       {"\x83\x5C", "\x95\x5C\"", "\x8C\xDF\x91\x4F"},
+       {"\x83\x5C", "\x95\x5C\"", "\x8C\xDF\x91\x4F"}},
+      // A lead byte before the closing quote takes it: the quote runs to the end of the line.
+      {"\"a\x83\",b", {"a\x83\",b"}, {"a\x83", "b"}},
+      // And before a comma, the comma.
+      {"a\x83,b", {"a\x83,b"}, {"a\x83", "b"}},
+  };
+  for (const auto& c : splits) {
+    EXPECT_EQ(SplitCommaText(c.line, shiftJis), c.in932) << testing::PrintToString(c.line);
+    EXPECT_EQ(SplitCommaText(c.line), c.inSingleBytes) << testing::PrintToString(c.line);
+  }
+  const struct {
+    std::vector<std::string> items;
+    std::string in932;
+  } joins[] = {
+      {{"\x83\x5C", "\x95\x5C,", "\x8C\xDF\x91\x4F\""}, "\x83\x5C,\"\x95\x5C,\",\"\x8C\xDF\x91\x4F\"\"\""},
+      // 0x83 0x22 is one character, which needs no quotes.
+      {{"\x83\"", "x"}, "\x83\",x"},
+  };
+  for (const auto& c : joins) {
+    EXPECT_EQ(JoinCommaText(c.items, shiftJis), c.in932);
+    EXPECT_EQ(SplitCommaText(JoinCommaText(c.items, shiftJis), shiftJis), c.items);
+  }
+}

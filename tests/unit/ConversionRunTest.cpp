@@ -23,7 +23,7 @@ TEST(ConversionRun, Version4LinesCarryOverWhatAShortLineLacks) {
       "D:\\Other,b,c,daily,FALSE,FALSE,FALSE,FALSE,FALSE,FALSE",
       "",
   };
-  const auto out = ConvertListLines(ListVersion::kV4, ConversionSettings{{}, {}, 2026}, lines);
+  const auto out = ConvertListLines(ListVersion::kV4, ConversionSettings{{}, {}, 2026, {}}, lines);
   ASSERT_EQ(out.size(), 3u);
   const auto first = ItemsOf(out[0]);
   const auto second = ItemsOf(out[1]);
@@ -45,7 +45,7 @@ TEST(ConversionRun, Version4LinesCarryOverWhatAShortLineLacks) {
 TEST(ConversionRun, Version3LinesAreUnscrambledWithTheListKey) {
   const std::string good = V3Line({"Job", "two", "1/2/05", "300", "-1", "TRUE", "x", "daily", "$10", "21:30", "TRUE",
                                    "", "TRUE", "", "FALSE", "sixteen", "C:\\Source"});
-  const auto out = ConvertListLines(ListVersion::kV3, ConversionSettings{{}, {}, 2026}, {good, "not scrambled"});
+  const auto out = ConvertListLines(ListVersion::kV3, ConversionSettings{{}, {}, 2026, {}}, {good, "not scrambled"});
   const auto items = ItemsOf(out[0]);
   ASSERT_EQ(items.size(), 28u) << out[0];
   EXPECT_EQ(items[0], "\"Job\"");
@@ -84,18 +84,18 @@ TEST(ConversionRun, AnUnreadableDateNamesItsLine) {
       EXPECT_EQ(e.LineNumber(), 2u) << what;
     }
   };
-  ConversionRun run(ListVersion::kV3, ConversionSettings{{}, {}, 2026});
+  ConversionRun run(ListVersion::kV3, ConversionSettings{{}, {}, 2026, {}});
   expectSecondLine("line by line", [&] {
     for (const std::string& line : lines) run.ConvertLine(line);
   });
   EXPECT_EQ(run.LinesDone(), 1u);
   expectSecondLine("the whole list", [&] {
-    ConvertListLines(ListVersion::kV3, ConversionSettings{{}, {}, 2026}, lines);
+    ConvertListLines(ListVersion::kV3, ConversionSettings{{}, {}, 2026, {}}, lines);
   });
 }
 
 TEST(ConversionRun, RefusesOtherVersions) {
   for (int version : {0, 5, 2})
-    EXPECT_THROW(ConversionRun(static_cast<ListVersion>(version), ConversionSettings{{}, {}, 2026}),
+    EXPECT_THROW(ConversionRun(static_cast<ListVersion>(version), ConversionSettings{{}, {}, 2026, {}}),
                  std::invalid_argument);
 }

@@ -133,8 +133,8 @@ TEST(ReadListener, EachEventFromItsLines) {
   for (const Row& row : Rows()) {
     SCOPED_TRACE(row.name);
     const ListVersion version = row.version == 3 ? ListVersion::kV3 : ListVersion::kV4;
-    ConversionRun heard(version, ConversionSettings{{}, {}, 2026});
-    ConversionRun unheard(version, ConversionSettings{{}, {}, 2026});
+    ConversionRun heard(version, ConversionSettings{{}, {}, 2026, {}});
+    ConversionRun unheard(version, ConversionSettings{{}, {}, 2026, {}});
     Recorder recorder;
     heard.SetListener(&recorder);
     TBackUp5 withListener, without;

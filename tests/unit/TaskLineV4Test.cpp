@@ -21,7 +21,7 @@ std::string Tail(const TBackUp4& r) {
 // Reads one line with buffers of its own.
 void Parse(std::string_view line, TBackUp4& r, const LocaleValues& locale) {
   V4LineScratch scratch;
-  ParseV4Line(line, r, locale, scratch);
+  ParseV4Line(line, r, locale, kSingleByteCodePage, scratch);
 }
 
 }  // namespace

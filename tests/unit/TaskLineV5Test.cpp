@@ -41,7 +41,7 @@ TEST(TaskLineV5, EveryFieldInItsTextForm) {
   r.Float27 = 0.00001;
   r.Byte28 = 7;
 
-  const std::string line = FormatV5Line(r, kDefaultFieldKey, '.');
+  const std::string line = FormatV5Line(r, kDefaultFieldKey, '.', kSingleByteCodePage);
   const auto items = SplitCommaText(line);
   ASSERT_EQ(items.size(), 28u) << line;
   const std::vector<std::string> expected = {
@@ -59,7 +59,7 @@ TEST(TaskLineV5, EveryFieldInItsTextForm) {
 }
 
 TEST(TaskLineV5, AnEmptyRecordStillGives28ItemsAndAScrambledField23) {
-  const std::string line = FormatV5Line(TBackUp5{}, kDefaultFieldKey, '.');
+  const std::string line = FormatV5Line(TBackUp5{}, kDefaultFieldKey, '.', kSingleByteCodePage);
   const auto items = SplitCommaText(line);
   ASSERT_EQ(items.size(), 28u) << line;
   EXPECT_EQ(items[0], "");
@@ -71,7 +71,7 @@ TEST(TaskLineV5, AnEmptyRecordStillGives28ItemsAndAScrambledField23) {
 TEST(TaskLineV5, ACommaSeparatorPutsRealNumbersInQuotes) {
   TBackUp5 r;
   r.DateTime = 38353.5;
-  const std::string line = FormatV5Line(r, kDefaultFieldKey, ',');
+  const std::string line = FormatV5Line(r, kDefaultFieldKey, ',', kSingleByteCodePage);
   EXPECT_NE(line.find(",\"38353,5\","), std::string::npos) << line;
   EXPECT_EQ(SplitCommaText(line).at(11), "38353,5");
 }
@@ -98,7 +98,7 @@ TEST(TaskLineV5, LineBreaksAndNulInTextsAreWrittenAsBlanks) {
   r.Text1 = std::string("a\0b", 3);
   r.Text11 = "two\r\nlines";
   r.Text17 = "x\ny";
-  const std::string line = FormatV5Line(r, kDefaultFieldKey, '.');
+  const std::string line = FormatV5Line(r, kDefaultFieldKey, '.', kSingleByteCodePage);
   EXPECT_EQ(line.find_first_of(std::string("\r\n\0", 3)), std::string::npos)
       << "a saved list would break at it: " << line;
   const auto items = SplitCommaText(line);
@@ -119,7 +119,7 @@ TEST(TaskLineV5, Field23UnderShortLongAndEmptyKeys) {
   for (const Case& c : cases) {
     TBackUp5 r;
     r.Text23 = c.text23;
-    const auto items = SplitCommaText(FormatV5Line(r, c.key, '.'));
+    const auto items = SplitCommaText(FormatV5Line(r, c.key, '.', kSingleByteCodePage));
     ASSERT_EQ(items.size(), 28u) << "key of " << c.key.size() << " bytes";
     if (c.key.empty())
       EXPECT_EQ(items[22], kEmptyPasswordError) << "an empty key gives the scrambler's error text";

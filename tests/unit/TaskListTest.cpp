@@ -69,9 +69,9 @@ TEST(TaskList, DetectsTheVersionFromTheFirstLine) {
       {"18 items", {ItemsLine(18)}, ListVersion::kUnknown},
       {"0 items", {""}, ListVersion::kUnknown},
   };
-  for (const auto& c : cases) EXPECT_EQ(DetectVersion(c.lines, key), c.version) << c.what;
+  for (const auto& c : cases) EXPECT_EQ(DetectVersion(c.lines, key, kSingleByteCodePage), c.version) << c.what;
 }
 
 TEST(TaskList, EmptyListKeyNeverReadsAsVersion3) {
-  EXPECT_EQ(DetectVersion({Scramble("a", "k")}, ""), ListVersion::kUnknown);
+  EXPECT_EQ(DetectVersion({Scramble("a", "k")}, "", kSingleByteCodePage), ListVersion::kUnknown);
 }

@@ -7,6 +7,9 @@
 #include <cerrno>
 #include <chrono>
 #include <stdexcept>
+#include <string>
+
+#include "platform/posix/Iconv.h"
 
 namespace halvex {
 
@@ -66,9 +69,17 @@ std::array<std::uint8_t, 16> NewGuidBytes() {
   return bytes;
 }
 
-const LeadByteTable& AnsiLeadBytes() {
-  static const LeadByteTable none{};
-  return none;
+unsigned SystemCodePage() { return 0; }
+
+LeadByteTable LeadBytesOf(unsigned codePage) {
+  LeadByteTable table{};
+  if (codePage == 0) return table;
+  Iconv converter("UTF-8", IconvName(codePage));
+  if (!converter) return table;
+  // A byte that begins a character of two is one the converter finds cut short on its own.
+  for (unsigned b = 0x80; b < 256; ++b)
+    table[b] = converter.Convert(std::string(1, static_cast<char>(b))).error == EINVAL;
+  return table;
 }
 
 }  // namespace halvex

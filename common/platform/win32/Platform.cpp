@@ -39,12 +39,15 @@ std::array<std::uint8_t, 16> NewGuidBytes() {
   return bytes;
 }
 
-const LeadByteTable& AnsiLeadBytes() {
-  static const LeadByteTable table = [] {
-    LeadByteTable t{};
-    for (int b = 0; b < 256; ++b) t[b] = IsDBCSLeadByte(static_cast<BYTE>(b)) != 0;
-    return t;
-  }();
+unsigned SystemCodePage() { return GetACP(); }
+
+LeadByteTable LeadBytesOf(unsigned codePage) {
+  LeadByteTable table{};
+  CPINFO info;
+  if (!GetCPInfo(codePage, &info) || info.MaxCharSize != 2) return table;
+  // Pairs of bytes, each pair a range; two zeros end the list.
+  for (std::size_t i = 0; i + 1 < MAX_LEADBYTES && info.LeadByte[i] != 0; i += 2)
+    for (unsigned b = info.LeadByte[i]; b <= info.LeadByte[i + 1]; ++b) table[b] = true;
   return table;
 }
 

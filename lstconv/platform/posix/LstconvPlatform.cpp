@@ -3,17 +3,50 @@
 // that remove the temporary files before the run ends.
 #include "LstconvPlatform.h"
 
+#include <langinfo.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <clocale>
 #include <cstdio>
 #include <filesystem>
 
 #include "FileIo.h"
+#include "platform/posix/Iconv.h"
 
 namespace halvex {
 namespace {
+
+// The character set in which the environment's locale has the terminal's text: nl_langinfo of a
+// locale made for the question, so the process's own locale stays "C".
+std::string TerminalCharacterSet() {
+  const locale_t environment = newlocale(LC_CTYPE_MASK, "", nullptr);
+  if (!environment) return "ANSI_X3.4-1968";  // a locale that is not installed: the C locale's
+  std::string name = nl_langinfo_l(CODESET, environment);
+  freelocale(environment);
+  return name;
+}
+
+// The length of the UTF-8 character at `at` (1 for a byte that begins none).
+std::size_t Utf8CharacterLength(std::string_view text, std::size_t at) {
+  const auto c = static_cast<unsigned char>(text[at]);
+  const std::size_t n = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+  return std::min(n, text.size() - at);
+}
+
+// "U+0141" for the UTF-8 of one character.
+std::string CodePointName(std::string_view character) {
+  const auto lead = static_cast<unsigned char>(character[0]);
+  unsigned code = character.size() == 1 ? lead : lead & (0x7F >> character.size());
+  for (std::size_t k = 1; k < character.size(); ++k)
+    code = (code << 6) | (static_cast<unsigned char>(character[k]) & 0x3F);
+  char name[16];
+  std::snprintf(name, sizeof name, "U+%04X", code);
+  return name;
+}
 
 extern "C" void OnInterrupt(int signal, siginfo_t* info, void*) {
   // The system's own SIGXFSZ for a file-size limit comes "from" this process; the write that
@@ -64,9 +97,56 @@ bool WriteText(StandardStream stream, std::string_view text) {
   return std::fwrite(text.data(), 1, text.size(), file) == text.size();
 }
 
-// No code page is known to decode a byte from 0x80 with: it is shown as its number, so that the
-// report stays UTF-8 and a byte is never taken for a character it may not be.
-std::string ListTextShown(std::string_view text) {
+unsigned DefaultListCodePage() { return 0; }
+
+bool CodePageKnown(unsigned codePage) {
+  return codePage != 0 && Iconv("UTF-8", IconvName(codePage)) && Iconv(IconvName(codePage), "UTF-8");
+}
+
+TypedListText ListTextTyped(std::string_view typed, unsigned codePage) {
+  TypedListText result;
+  const bool ascii =
+      std::all_of(typed.begin(), typed.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  if (codePage == 0) {
+    if (ascii) {
+      result.bytes = typed;
+    } else {
+      result.refusal = "\"" + std::string(typed) + "\" holds characters outside ASCII";
+      result.needsCodePage = true;
+    }
+    return result;
+  }
+  // The typed text in UTF-8 first, from the terminal's character set, then one character at a time
+  // into the code page, so that the one it cannot hold is named.
+  const std::string charset = TerminalCharacterSet();
+  Iconv fromTerminal("UTF-8", charset);
+  const Iconv::Result utf8 =
+      fromTerminal ? fromTerminal.Convert(typed) : Iconv::Result{std::string(), 0, ascii ? 0 : EILSEQ};
+  if (utf8.error != 0) {
+    result.refusal = "\"" + std::string(typed) + "\" is not text in the terminal's character set " + charset;
+    return result;
+  }
+  const std::string text = fromTerminal ? utf8.out : std::string(typed);
+  Iconv toList(IconvName(codePage), "UTF-8");
+  for (std::size_t i = 0; i < text.size();) {
+    const std::string_view character = std::string_view(text).substr(i, Utf8CharacterLength(text, i));
+    i += character.size();
+    const Iconv::Result bytes = toList.Convert(character);
+    if (bytes.error != 0) {
+      result.refusal = "the character \"" + std::string(character) + "\" (" + CodePointName(character) +
+                       ") is not in code page " + std::to_string(codePage);
+      result.bytes.clear();
+      return result;
+    }
+    result.bytes += bytes.out;
+  }
+  return result;
+}
+
+namespace {
+
+// No code page is known to decode a byte from 0x80 with: it is shown as its number.
+std::string BytesAsHexFromHigh(std::string_view text) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   std::string shown;
   shown.reserve(text.size());
@@ -79,6 +159,32 @@ std::string ListTextShown(std::string_view text) {
       shown += kHex[byte >> 4];
       shown += kHex[byte & 15];
     }
+  }
+  return shown;
+}
+
+}  // namespace
+
+std::string ListTextShown(std::string_view text, unsigned codePage) {
+  if (codePage == 0) return BytesAsHexFromHigh(text);
+  Iconv toUtf8("UTF-8", IconvName(codePage));
+  if (!toUtf8) return std::string(text);
+  std::string shown;
+  while (!text.empty()) {
+    const Iconv::Result part = toUtf8.Convert(text);
+    shown += part.out;
+    text.remove_prefix(part.read);
+    if (text.empty()) break;
+    // A byte the C library cannot read shows as the character of its own number, as Windows
+    // shows the bytes that code page 1252 leaves unassigned.
+    const auto byte = static_cast<unsigned char>(text.front());
+    if (byte < 0x80) {
+      shown += static_cast<char>(byte);
+    } else {
+      shown += static_cast<char>(0xC0 | (byte >> 6));
+      shown += static_cast<char>(0x80 | (byte & 0x3F));
+    }
+    text.remove_prefix(1);
   }
   return shown;
 }

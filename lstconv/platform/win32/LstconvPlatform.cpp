@@ -150,7 +150,40 @@ bool WriteText(StandardStream stream, std::string_view text) {
   return std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
 }
 
-std::string ListTextShown(std::string_view text) { return win32::AnsiToUtf8(text); }
+unsigned DefaultListCodePage() { return GetACP(); }
+
+bool CodePageKnown(unsigned codePage) { return codePage != 0 && IsValidCodePage(codePage) != 0; }
+
+TypedListText ListTextTyped(std::string_view typed, unsigned codePage) {
+  TypedListText result;
+  const std::wstring wide = win32::Utf8ToWide(typed);
+  for (std::size_t i = 0; i < wide.size();) {
+    const std::wstring_view character = std::wstring_view(wide).substr(i, CharacterLength(wide, i));
+    i += character.size();
+    // Each character on its own: one that does not come back the same from the code page has no
+    // place in it, and its best fit ("L" for "Ł") is what the user did not type.
+    const int n = WideCharToMultiByte(codePage, 0, character.data(), static_cast<int>(character.size()), nullptr, 0,
+                                      nullptr, nullptr);
+    std::string bytes(static_cast<std::size_t>(n > 0 ? n : 0), '\0');
+    if (n > 0)
+      WideCharToMultiByte(codePage, 0, character.data(), static_cast<int>(character.size()), bytes.data(), n, nullptr,
+                          nullptr);
+    if (n <= 0 || win32::CodePageToWide(codePage, bytes) != character) {
+      char number[16];
+      const unsigned code = character.size() == 2
+                                ? 0x10000 + ((character[0] - 0xD800u) << 10) + (character[1] - 0xDC00u)
+                                : static_cast<unsigned>(character[0]);
+      std::snprintf(number, sizeof number, "U+%04X", code);
+      result.refusal = "the character \"" + win32::WideToUtf8(character) + "\" (" + number + ") is not in code page " +
+                       std::to_string(codePage);
+      return result;
+    }
+    result.bytes += bytes;
+  }
+  return result;
+}
+
+std::string ListTextShown(std::string_view text, unsigned codePage) { return win32::CodePageToUtf8(codePage, text); }
 
 std::string_view PathSeparators() { return "\\/:"; }
 

@@ -1,6 +1,7 @@
 // The core's locale seam on Windows: GetLocaleInfoW of the thread's locale, the local clock,
-// CompareStringW for letter case, and the OLE Automation date parser. The core compares these
-// texts with list bytes, which are in the ANSI code page, so they cross in that code page.
+// CompareStringW for letter case, and the OLE Automation date parser. The regional texts cross
+// into bytes in the locale's own ANSI code page, as GetLocaleInfoA gives them and the old programs
+// took them; the wide-import check rightly refuses GetLocaleInfoA itself.
 #include "LocaleSeam.h"
 
 #include <windows.h>
@@ -15,12 +16,25 @@
 namespace halvex {
 namespace {
 
-// The locale's text for `type` in the ANSI code page, as GetLocaleInfoA gave it; empty when the
-// system gives none.
-std::string LocaleText(LCID locale, LCTYPE type) {
+// The ANSI code page of `locale`'s own language: 0 (the system's) for a locale that has none.
+unsigned LocaleCodePage(LCID locale) {
+  DWORD codePage = 0;
+  if (GetLocaleInfoW(locale, LOCALE_IDEFAULTANSICODEPAGE | LOCALE_RETURN_NUMBER, reinterpret_cast<LPWSTR>(&codePage),
+                     sizeof codePage / sizeof(wchar_t)) == 0)
+    return CP_ACP;
+  return codePage;
+}
+
+// The locale's text for `type` in `codePage`, as GetLocaleInfoA gives it (a character the code
+// page lacks as its best fit); empty when the system gives none.
+std::string LocaleText(LCID locale, LCTYPE type, unsigned codePage) {
   wchar_t buffer[128];
   const int n = GetLocaleInfoW(locale, type, buffer, static_cast<int>(std::size(buffer)));
-  return n > 1 ? win32::WideToAnsi(std::wstring_view(buffer, static_cast<std::size_t>(n - 1))) : std::string();
+  if (n <= 1) return {};
+  const int size = WideCharToMultiByte(codePage, 0, buffer, n - 1, nullptr, 0, nullptr, nullptr);
+  std::string text(static_cast<std::size_t>(size > 0 ? size : 0), '\0');
+  if (size > 0) WideCharToMultiByte(codePage, 0, buffer, n - 1, text.data(), size, nullptr, nullptr);
+  return text;
 }
 
 }  // namespace
@@ -28,13 +42,16 @@ std::string LocaleText(LCID locale, LCTYPE type) {
 LocaleValues SystemLocaleValues() {
   const LCID locale = GetThreadLocale();
   LocaleValues values;
-  if (const std::string s = LocaleText(locale, LOCALE_SDECIMAL); !s.empty()) values.decimalSeparator = s[0];
-  if (const std::string s = LocaleText(locale, LOCALE_SDATE); !s.empty()) values.dateSeparator = s[0];
-  if (const std::string s = LocaleText(locale, LOCALE_STIME); !s.empty()) values.timeSeparator = s[0];
-  if (std::string s = LocaleText(locale, LOCALE_SSHORTDATE); !s.empty()) values.shortDateFormat = std::move(s);
+  values.codePage = CodePageOf(LocaleCodePage(locale));
+  auto text = [&](LCTYPE type) { return LocaleText(locale, type, values.codePage.number); };
+  // A separator is the text's first byte, as the old programs took it.
+  if (const std::string s = text(LOCALE_SDECIMAL); !s.empty()) values.decimalSeparator = s[0];
+  if (const std::string s = text(LOCALE_SDATE); !s.empty()) values.dateSeparator = s[0];
+  if (const std::string s = text(LOCALE_STIME); !s.empty()) values.timeSeparator = s[0];
+  if (std::string s = text(LOCALE_SSHORTDATE); !s.empty()) values.shortDateFormat = std::move(s);
   // A locale without designators (a 24-hour one) reads no markers but "AM" and "PM".
-  if (std::string s = LocaleText(locale, LOCALE_S1159); !s.empty()) values.amDesignator = std::move(s);
-  if (std::string s = LocaleText(locale, LOCALE_S2359); !s.empty()) values.pmDesignator = std::move(s);
+  if (std::string s = text(LOCALE_S1159); !s.empty()) values.amDesignator = std::move(s);
+  if (std::string s = text(LOCALE_S2359); !s.empty()) values.pmDesignator = std::move(s);
   return values;
 }
 
@@ -44,11 +61,11 @@ int CurrentYear() {
   return now.wYear;
 }
 
-bool SameTextIgnoringCase(std::string_view a, std::string_view b) {
+bool SameTextIgnoringCase(std::string_view a, std::string_view b, const CodePage& page) {
   if (a.size() != b.size()) return false;
   if (a.empty()) return true;
-  // List bytes, read in the ANSI code page as CompareStringA would have read them.
-  const std::wstring wideA = win32::AnsiToWide(a), wideB = win32::AnsiToWide(b);
+  // Both read in the code page the markers are in, each character whole.
+  const std::wstring wideA = win32::CodePageToWide(page.number, a), wideB = win32::CodePageToWide(page.number, b);
   return CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, wideA.data(), static_cast<int>(wideA.size()),
                         wideB.data(), static_cast<int>(wideB.size())) == CSTR_EQUAL;
 }
