@@ -1,7 +1,7 @@
 // convert.exe in the user's regional settings: a 3.x list written under them, its time after the
-// locale's own PM text, converts with the afternoon's hour. The convert_e2e entry runs it in the
-// default locale; by hand (docs/testing-under-wine.md) under a Greek user locale on a 1252 system,
-// where the PM text is in code page 1253, and on a 932 system.
+// locale's own PM text, converts with the afternoon's hour. The convert_locale entries run it in the
+// default locale, under a Greek user locale on a 1252 system, where the PM text is in code page
+// 1253, and on a 932 system.
 #include <windows.h>
 #include <gtest/gtest.h>
 
