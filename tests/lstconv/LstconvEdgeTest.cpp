@@ -18,18 +18,6 @@ using namespace halvex::test;
 
 namespace {
 
-// The test program changes a source at the check this names (SourceChanger.h).
-void SetChangeSource(const std::string& value) {
-#ifdef _WIN32
-  _putenv_s("LSTCONV_CHANGE_SOURCE", value.c_str());
-#else
-  if (value.empty())
-    unsetenv("LSTCONV_CHANGE_SOURCE");
-  else
-    setenv("LSTCONV_CHANGE_SOURCE", value.c_str(), 1);
-#endif
-}
-
 #ifdef _WIN32
 constexpr bool kPosix = false;
 #else

@@ -62,6 +62,19 @@ inline std::string AsCollected(std::string text) {
   return text;
 }
 
+// The tests' copy of lstconv changes a source, or ends, at the check this names (SourceChanger.h);
+// empty: at none.
+inline void SetChangeSource(const std::string& value) {
+#ifdef _WIN32
+  _putenv_s("LSTCONV_CHANGE_SOURCE", value.c_str());
+#else
+  if (value.empty())
+    unsetenv("LSTCONV_CHANGE_SOURCE");
+  else
+    setenv("LSTCONV_CHANGE_SOURCE", value.c_str(), 1);
+#endif
+}
+
 // The items of every line of a converted list, checked as every converted list is.
 inline std::vector<Items> ConvertedLines(const std::string& path, std::string_view fieldKey = kDefaultFieldKey) {
   ConvertedList list = ReadConvertedList(ReadWholeFile(path), fieldKey);

@@ -24,21 +24,6 @@
 using namespace halvex;
 using namespace halvex::test;
 
-namespace {
-
-void SetKillAt(const std::string& value) {
-#ifdef _WIN32
-  _putenv_s("LSTCONV_CHANGE_SOURCE", value.c_str());
-#else
-  if (value.empty())
-    unsetenv("LSTCONV_CHANGE_SOURCE");
-  else
-    setenv("LSTCONV_CHANGE_SOURCE", value.c_str(), 1);
-#endif
-}
-
-}  // namespace
-
 TEST_F(Lstconv, AKilledBatchLeavesEachListOldOrNewAndNoTemporaryFile) {
   const std::string v4 = ReadWholeFile(Fixture("sample-v4.lst"));
   const std::vector<std::string> names = {"a.lst", "b.lst", "c.lst", "d.lst", "e.lst"};
@@ -57,9 +42,9 @@ TEST_F(Lstconv, AKilledBatchLeavesEachListOldOrNewAndNoTemporaryFile) {
       Write("out/" + name, "old list of " + name + "\r\n");
       args.push_back(Path(name));
     }
-    SetKillAt("kill replace " + names[point.killedAt]);
+    SetChangeSource("kill replace " + names[point.killedAt]);
     const ProgramResult r = RunProgram(HostPath(LSTCONV_HOOKED_EXE), args, dir_ + "/run");
-    SetKillAt("");
+    SetChangeSource("");
     EXPECT_NE(r.exitCode, 0) << "the test program was not killed: " << r.err;
 
     const auto left = FileNamesIn(Path("out"));
