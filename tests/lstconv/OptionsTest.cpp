@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -135,11 +134,17 @@ TEST(LstconvOptions, TheReleaseReadmeNamesTheOptionsOfTheHelpText) {
   ASSERT_NE(start, std::string::npos) << "README.txt has no lstconv.exe section";
   const auto end = readme.find("\n---", start + 16);
   const std::string section = readme.substr(start, end == std::string::npos ? end : end - start);
+  // Every "--name" (lower-case letters and inner hyphens). Scanned by hand: std::regex trips
+  // g++ 12's maybe-uninitialized warning in the sanitizer build.
   const auto optionsIn = [](const std::string& text) {
-    const std::regex option("--[a-z][a-z-]*[a-z]");
     std::set<std::string> names;
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), option); it != std::sregex_iterator(); ++it)
-      names.insert(it->str());
+    auto isLetter = [](char c) { return c >= 'a' && c <= 'z'; };
+    for (std::size_t at = text.find("--"); at != std::string::npos; at = text.find("--", at + 2)) {
+      std::size_t end = at + 2;
+      while (end < text.size() && (isLetter(text[end]) || text[end] == '-')) ++end;
+      while (end > at + 2 && text[end - 1] == '-') --end;
+      if (end > at + 3 && isLetter(text[at + 2])) names.insert(text.substr(at, end - at));
+    }
     return names;
   };
   const std::set<std::string> help = optionsIn(LstconvHelpText());
