@@ -24,8 +24,9 @@ struct ParseState {
   bool outDir = false;
   bool markers = false;
   // The list texts given (keys, markers, the short date) as typed, with their options: they become
-  // the list's bytes once the whole line is read, since --code-page may come after them.
-  std::vector<std::pair<std::string_view, std::string*>> listTexts;
+  // the list's bytes once the whole line is read, since --code-page may come after them. The
+  // option's name is kept whole: the argument it was read from may be gone by then.
+  std::vector<std::pair<std::string, std::string*>> listTexts;
 };
 
 // Limits on an option's use (bits).
@@ -95,7 +96,7 @@ void SetListText(ParseState& state, Name option, std::string& target, const std:
   target = typed;
   const bool known = std::any_of(state.listTexts.begin(), state.listTexts.end(),
                                  [&](const auto& entry) { return entry.second == &target; });
-  if (!known) state.listTexts.emplace_back(option, &target);
+  if (!known) state.listTexts.emplace_back(std::string(option), &target);
 }
 
 unsigned CodePageNumber(Name option, const std::string& value) {
