@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <utility>
 
-#include "platform/win32/SystemPath.h"
+#include "win32/SystemPath.h"
 #include "win32/ScopedHandle.h"
 #include "win32/WideText.h"
 

@@ -13,7 +13,7 @@
 
 #include "ConvertError.h"
 #include "platform/win32/KeptParts.h"
-#include "platform/win32/SystemPath.h"
+#include "win32/SystemPath.h"
 #include "win32/ScopedHandle.h"
 #include "win32/SystemErrorText.h"
 #include "win32/WideText.h"

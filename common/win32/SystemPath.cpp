@@ -1,5 +1,5 @@
 // SystemPath: GetFullPathNameW, and the `\\?\` prefix before what it gives.
-#include "platform/win32/SystemPath.h"
+#include "win32/SystemPath.h"
 
 #include <windows.h>
 
