@@ -5,6 +5,7 @@
 #include <cerrno>
 
 #include "ConvertError.h"
+#include "Destination.h"
 #include "ErrorText.h"
 #include "LstconvPlatform.h"
 
@@ -148,11 +149,11 @@ EventReport::EventReport(const std::string& reportPath, bool quiet, unsigned cod
     : path_(reportPath), quiet_(quiet), codePage_(codePage) {
   if (reportPath.empty()) return;
   records_ = true;
-  if (reportPath == "-") {
+  if (reportPath == kStandardStream) {
     toStandardError_ = true;
   } else {
     try {
-      file_.emplace(reportPath);
+      file_.emplace(reportPath, kTemporaryPrefix);
       // Before any list is read, not when the finished report is renamed to it.
       ProveNameCanBeMade(reportPath);
     } catch (const ConvertError& e) {

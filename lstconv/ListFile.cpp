@@ -9,6 +9,7 @@
 
 #include "ConversionRun.h"
 #include "ConvertError.h"
+#include "Destination.h"
 #include "FileIo.h"
 #include "RecordWriter.h"
 #include "TaskList.h"
@@ -121,7 +122,7 @@ ConvertedList ConvertListFileUnreplaced(const std::string& source, const std::st
       if (!IsConvertible(result.version)) return false;
       run.emplace(result.version, settings);
       run->SetListener(listener);
-      writer.emplace(*run, destination, batchLines);
+      writer.emplace(*run, OpenDestination(destination), destination, batchLines);
       // Converted as it stands, the mark goes into the first task's first field.
       if (listener && line.substr(0, kUtf8ByteOrderMark.size()) == kUtf8ByteOrderMark)
         listener->OnReadEvent(0, ReadEvent::kByteOrderMark, 1, {});

@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "ExitStatus.h"
+#include "LocaleValues.h"
 #include "LstconvPlatform.h"
 
 namespace halvex {
@@ -50,6 +52,9 @@ struct OptionRow {
   unsigned limits;         // OptionLimit bits
   Apply apply;
   std::string_view help;  // its text in --help; a "\n" goes on below, in the same column
+  // The regional value it sets when not given, from the values the readers start with; none for
+  // an option without one.
+  std::string (*byDefault)(const LocaleValues&) = nullptr;
 };
 
 char SingleCharacter(std::string_view option, const std::string& value) {
@@ -143,28 +148,28 @@ constexpr OptionRow kOptions[] = {
      "the key of version 5 field 23"},
     {"--decimal-separator", "C", kAnyUse,
      [](ParseState& s, Name n, Value v) { Locale(s).decimalSeparator = Separator(n, v, false); },
-     "the decimal separator of numbers (default .)"},
+     "the decimal separator of numbers", [](const LocaleValues& l) { return std::string(1, l.decimalSeparator); }},
     {"--date-separator", "C", kAnyUse,
-     [](ParseState& s, Name n, Value v) { Locale(s).dateSeparator = Separator(n, v, true); },
-     "the separator in dates (default /)"},
+     [](ParseState& s, Name n, Value v) { Locale(s).dateSeparator = Separator(n, v, true); }, "the separator in dates",
+     [](const LocaleValues& l) { return std::string(1, l.dateSeparator); }},
     {"--time-separator", "C", kAnyUse,
-     [](ParseState& s, Name n, Value v) { Locale(s).timeSeparator = Separator(n, v, true); },
-     "the separator in times (default :)"},
+     [](ParseState& s, Name n, Value v) { Locale(s).timeSeparator = Separator(n, v, true); }, "the separator in times",
+     [](const LocaleValues& l) { return std::string(1, l.timeSeparator); }},
     {"--short-date", "FORMAT", kAnyUse,
      [](ParseState& s, Name n, Value v) { SetListText(s, n, Locale(s).shortDateFormat, ShortDate(n, v)); },
-     "the short date format (default m/d/yy)"},
+     "the short date format", [](const LocaleValues& l) { return l.shortDateFormat; }},
     {"--am", "TEXT", kAnyUse,
      [](ParseState& s, Name n, Value v) {
        SetListText(s, n, Locale(s).amDesignator, v);
        s.markers = true;
      },
-     "the text after a time before noon (default am)"},
+     "the text after a time before noon", [](const LocaleValues& l) { return l.amDesignator; }},
     {"--pm", "TEXT", kAnyUse,
      [](ParseState& s, Name n, Value v) {
        SetListText(s, n, Locale(s).pmDesignator, v);
        s.markers = true;
      },
-     "the text after a time from noon (default pm)"},
+     "the text after a time from noon", [](const LocaleValues& l) { return l.pmDesignator; }},
     {"--code-page", "N", kOnce,
      [](ParseState& s, Name n, Value v) { s.options.settings.listCodePage = CodePageOf(CodePageNumber(n, v)); },
      "the code page of the lists and of the texts given\nfor them (1252, 932, ...; on Windows the\nsystem's by "
@@ -283,7 +288,9 @@ std::string LstconvHelpText() {
       text += left + std::string(help.substr(0, cut)) + "\n";
       left.assign(kHelpColumn, ' ');
     }
-    text += left + std::string(help) + "\n";
+    text += left + std::string(help);
+    if (row.byDefault) text += " (default " + row.byDefault(LocaleValues{}) + ")";
+    text += "\n";
   }
   text +=
       "\n"
@@ -293,8 +300,10 @@ std::string LstconvHelpText() {
       "DEST may be SOURCE. A destination is replaced only when its whole list is\n"
       "written; DEST \"-\", a character device or a FIFO is written straight into,\n"
       "which --strict refuses.\n"
-      "Exit status: 0 all converted, 1 a file failed, 2 usage, 3 nothing to convert.\n";
-  return text;
+      "Exit status:";
+  for (const ExitStatusMeaning& exit : kExitStatusMeanings)
+    text += (&exit == kExitStatusMeanings ? " " : ", ") + std::to_string(exit.status) + " " + std::string(exit.meaning);
+  return text + ".\n";
 }
 
 }  // namespace halvex

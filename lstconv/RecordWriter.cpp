@@ -18,8 +18,9 @@ constexpr std::size_t kFlushSize = 1 << 20;
 
 }  // namespace
 
-RecordWriter::RecordWriter(const ConversionRun& run, const std::string& destination, std::size_t batchLines)
-    : run_(run), file_(destination), destination_(destination), batchLines_(batchLines ? batchLines : 1) {
+RecordWriter::RecordWriter(const ConversionRun& run, AtomicFileWriter file, const std::string& destination,
+                           std::size_t batchLines)
+    : run_(run), file_(std::move(file)), destination_(destination), batchLines_(batchLines ? batchLines : 1) {
   // Records are made as lines arrive and then reused: a short list, the common case in a batch of
   // many, costs only the records it fills.
   for (std::size_t i = 0; i < kBatchCount; ++i) empty_.Put(Batch{});

@@ -23,10 +23,11 @@ class RecordWriter {
  public:
   static constexpr std::size_t kDefaultBatchLines = 512;
 
-  // Creates the temporary file (throws ConvertError as AtomicFileWriter does). The writing thread
-  // starts when a second batch begins (NextRecord throws ConvertError naming the destination when
-  // it cannot start). `run` formats the records and must outlive the writer.
-  RecordWriter(const ConversionRun& run, const std::string& destination, std::size_t batchLines = kDefaultBatchLines);
+  // Writes into `file`, whose destination messages name `destination`. The writing thread starts
+  // when a second batch begins (NextRecord throws ConvertError naming the destination when it
+  // cannot start). `run` formats the records and must outlive the writer.
+  RecordWriter(const ConversionRun& run, AtomicFileWriter file, const std::string& destination,
+               std::size_t batchLines = kDefaultBatchLines);
   // Without TakeFile: stops the thread and removes the temporary file; the destination is untouched.
   ~RecordWriter();
   RecordWriter(const RecordWriter&) = delete;

@@ -1,5 +1,5 @@
 // The conversion run: every line of a version 3 or 4 list read, mapped and written as a version 5
-// line, by one loop that the convert window and lstconv share.
+// line, by one loop that every front end shares.
 #pragma once
 #include <cstddef>
 #include <cstdint>

@@ -16,8 +16,8 @@ std::optional<FileIdentity> IdentifyFile(const std::string& path) {
   return state ? std::optional<FileIdentity>(state->identity) : std::nullopt;
 }
 
-void WriteFileAtomically(const std::string& destination, std::string_view bytes) {
-  AtomicFileWriter writer(destination);
+void WriteFileAtomically(const std::string& destination, std::string_view bytes, std::string_view temporaryPrefix) {
+  AtomicFileWriter writer(destination, temporaryPrefix);
   writer.Write(bytes);
   writer.Commit();
 }

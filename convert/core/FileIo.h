@@ -12,8 +12,6 @@
 namespace halvex {
 
 inline constexpr std::string_view kStreamWriteError = "Stream write error";
-// The destination name that means standard output, as on any command line.
-inline constexpr std::string_view kStandardOutput = "-";
 
 // What makes a file itself whatever path names it: device and inode, or on Windows volume serial
 // number and file ID.
@@ -54,20 +52,24 @@ class FileReader {
   std::unique_ptr<Impl> impl_;
 };
 
-// Writes to a temporary file in the destination's folder; Commit moves it over the destination.
+// Writes to a temporary file in the destination's folder, named by the program's own prefix and a
+// unique part ("PREFIXXXXXXX" on POSIX, "PREFIXXXXXXXXX.tmp" on Windows), so that a user who finds
+// one left by a crash knows whose it is; Commit moves it over the destination.
 // Destroyed without Commit (an error, an exception), it removes the temporary file and leaves the
 // destination exactly as it was. Throws ConvertError "Cannot create file "<full path>". <reason>"
 // when the destination cannot be created or replaced, and "Stream write error" with the system's
 // reason when a write fails.
 // A symbolic link is followed: the file it points to is replaced and the link stays. The replaced
 // file keeps its owner and group (where allowed), mode, extended attributes and ACLs, or on
-// Windows its attributes and security descriptor. A stream (kStandardOutput, on POSIX a character
+// Windows its attributes and security descriptor. A stream (standard output, on POSIX a character
 // device or a FIFO, on Windows a name the system takes for a device, NUL, CON or COM1.LST) is
 // written straight into, as there is no file to replace; what it has taken cannot be taken back on
 // a failure. Any other file that is not a regular one is refused.
 class AtomicFileWriter {
  public:
-  explicit AtomicFileWriter(const std::string& destination);
+  AtomicFileWriter(const std::string& destination, std::string_view temporaryPrefix);
+  // A writer straight into the process's standard output.
+  static AtomicFileWriter IntoStandardOutput();
   ~AtomicFileWriter();
   AtomicFileWriter(const AtomicFileWriter&) = delete;
   AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
@@ -94,6 +96,7 @@ class AtomicFileWriter {
 
  private:
   struct Impl;
+  explicit AtomicFileWriter(std::unique_ptr<Impl> impl);
   std::unique_ptr<Impl> impl_;
 };
 
@@ -105,9 +108,8 @@ std::string SyncFolder(const std::string& folder);
 // handler of an interrupting signal, just before the process ends.
 void RemovePendingTemporaryFile() noexcept;
 
-// Lets RemovePendingTemporaryFile find up to `count` named temporary files at once (two unless
-// called: a list and a report). A program that keeps more writers open says so once, before it
-// makes the first.
+// Lets RemovePendingTemporaryFile find up to `count` named temporary files at once (one unless
+// called). A program that keeps more writers open says so once, before it makes the first.
 void TrackPendingTemporaryFiles(std::size_t count);
 
 // The identity of the file `path` names, links followed; nothing when it does not exist or
@@ -123,7 +125,8 @@ void ProveNameCanBeMade(const std::string& path);
 // The whole file as bytes.
 std::string ReadWholeFile(const std::string& path);
 
-// Replaces `destination` with `bytes` in one transaction.
-void WriteFileAtomically(const std::string& destination, std::string_view bytes);
+// Replaces `destination` with `bytes` in one transaction, through a temporary file named as
+// AtomicFileWriter's.
+void WriteFileAtomically(const std::string& destination, std::string_view bytes, std::string_view temporaryPrefix);
 
 }  // namespace halvex

@@ -9,10 +9,10 @@
 
 namespace halvex {
 
-// The regional settings of the thread's locale, as GetLocaleInfoA gives them: in that locale's own
-// ANSI code page, which may not be the system's (an English system with a Greek regional format),
-// named in their codePage. The defaults of LocaleValues where the system gives no value, and
-// everywhere in the portable build.
+// The regional settings of the thread's locale: read wide and encoded in that locale's own ANSI
+// code page, which may not be the system's (an English system with a Greek regional format), so
+// that they are the bytes the old programs compared; that code page is named in their codePage. The defaults of
+// LocaleValues where the system gives no value, and everywhere in the portable build.
 LocaleValues SystemLocaleValues();
 
 // The year of the system clock's local date.

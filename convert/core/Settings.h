@@ -19,13 +19,13 @@ struct ConvertKeys {
 };
 
 // Everything a conversion run reads besides the lines, passed whole from the front end that made
-// it (the window's keys file and regional settings, lstconv's options) down to the readers.
+// it down to the readers.
 struct ConversionSettings {
   ConvertKeys keys;
   LocaleValues locale;
   int currentYear = 0;  // places the two-digit years of version 3 dates: the clock's, or a test's
-  // The lists' code page, which the keys are in too: the system's ANSI code page, or lstconv's
-  // --code-page. The regional texts' code page is locale.codePage.
+  // The lists' code page, which the keys are in too: the system's ANSI code page unless the front
+  // end is told another. The regional texts' code page is locale.codePage.
   CodePage listCodePage;
 };
 

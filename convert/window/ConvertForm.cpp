@@ -209,8 +209,9 @@ void TConvertForm::ConvertAndSave(halvex::ListVersion version, const char* doneM
   // Converted into a new list: Lines keep the list as loaded, so a later run starts from it again.
   std::vector<std::string> converted =
       ConvertListLines(version, ConversionSettings{Keys(), locale_, CurrentYear(), listCodePage_}, Lines);
-  // Written whole to a temporary file and moved over the destination, which may be the source.
-  WriteFileAtomically(DestFile, JoinListText(converted));
+  // Written whole to a temporary file ("hx….tmp") and moved over the destination, which may be the
+  // source.
+  WriteFileAtomically(DestFile, JoinListText(converted), "hx");
   ShowMessage(Handle(), doneMessage);
   Busy = false;
   CancelRequested = false;

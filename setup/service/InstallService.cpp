@@ -25,6 +25,8 @@ void TServiceForm::InstallService() {
         nullptr, nullptr, named ? startName.c_str() : nullptr, named ? password.c_str() : nullptr);
     if (!created) {
       const DWORD code = calls.GetLastError();
+      // One line on the panel: the system's text (its line end trimmed) between the two, clipped
+      // where it is wider than the panel.
       ShowStage("CreateService FAILED: " + win32::SystemErrorTextIn256(code, calls.FormatMessageW) + ". Reinstall.",
                 3000);
       ShowStage("Service installation FAILED", 3000);

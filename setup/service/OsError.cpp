@@ -1,4 +1,4 @@
-// OsError: an error code turned into the message the window shows.
+// OsError: an error code turned into the message the status panel is given.
 #include "OsError.h"
 
 #include <string>

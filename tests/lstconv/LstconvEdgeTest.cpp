@@ -7,10 +7,12 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "LstconvFixture.h"
+#include "SourceChanger.h"
 
 namespace fs = std::filesystem;
 using namespace halvex;
@@ -30,7 +32,7 @@ struct Situation {
   int exitCode;
   std::string inErr;                    // stderr holds this
   std::vector<std::string> unchanged;   // files that must be as they were
-  std::string changeSource = {};        // LSTCONV_CHANGE_SOURCE: the test program runs
+  std::string changeSource = {};        // run in process, the source changed (SourceChanger.h)
   std::vector<std::string> appended{};  // files that must be as they were with the changer's line
   std::string inOut = {};               // stdout holds this
   std::string shell = {};               // POSIX: run through sh with this after the command
@@ -221,10 +223,12 @@ TEST_F(Lstconv, AtTheEdgesNothingIsLostAndEveryErrorSaysWhy) {
 
     std::vector<std::string> args;
     for (const std::string& arg : s.args) args.push_back(arg[0] == '@' ? folder + "/" + arg.substr(1) : arg);
-    const std::string program = HostPath(s.changeSource.empty() ? LSTCONV_EXE : LSTCONV_HOOKED_EXE);
-    SetChangeSource(s.changeSource);
+    const std::string program = HostPath(LSTCONV_EXE);
+    std::optional<SourceChanger> changer = SourceChanger::Parse(s.changeSource);
     ProgramResult r;
-    if (s.shell.empty()) {
+    if (changer) {
+      r = RunInProcess(args, &*changer);
+    } else if (s.shell.empty()) {
       r = RunProgram(program, args, dir_ + "/run");
     } else {
       // The redirections name files in the situation's folder.
@@ -232,7 +236,6 @@ TEST_F(Lstconv, AtTheEdgesNothingIsLostAndEveryErrorSaysWhy) {
       if (s.shell.rfind("ulimit", 0) != 0) args[1] = "cd '" + folder + "' && exec \"$0\" \"$@\" " + s.shell;
       r = RunProgram("/bin/sh", args, dir_ + "/run");
     }
-    SetChangeSource("");
 
     EXPECT_EQ(r.exitCode, s.exitCode) << r.err;
     EXPECT_NE(r.err.find(s.inErr), std::string::npos) << "stderr: " << r.err;

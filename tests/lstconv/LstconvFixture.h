@@ -1,5 +1,5 @@
 // The fixture of the lstconv end-to-end tests: a scratch folder per test, lstconv run as a child
-// program in it, and the checks of the lists it converts.
+// program in it (or its run called in this process), and the checks of the lists it converts.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -15,6 +15,7 @@
 #include "FileIo.h"
 #include "FolderListing.h"
 #include "HostPath.h"
+#include "LstconvRun.h"
 #include "RunProgram.h"
 #include "Settings.h"
 
@@ -62,8 +63,22 @@ inline std::string AsCollected(std::string text) {
   return text;
 }
 
-// The tests' copy of lstconv changes a source, or ends, at the check this names (SourceChanger.h);
-// empty: at none.
+// lstconv's run called in this process, `seam` told of each check that it makes of a source; what
+// it wrote to standard output and standard error as RunProgram collects a child's.
+inline ProgramResult RunInProcess(const std::vector<std::string>& args, SourceCheckSeam* seam) {
+  std::vector<CommandArgument> arguments;
+  for (const std::string& arg : args) arguments.push_back({arg});
+  ::testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStderr();
+  ProgramResult r;
+  r.exitCode = CheckStandardOutput(RunLstconv(arguments, seam));
+  r.err = AsCollected(::testing::internal::GetCapturedStderr());
+  r.out = AsCollected(::testing::internal::GetCapturedStdout());
+  return r;
+}
+
+// The child program that kills itself (LSTCONV_KILLED_EXE) ends at the check this names
+// (SourceChanger.h); empty: at none.
 inline void SetChangeSource(const std::string& value) {
 #ifdef _WIN32
   _putenv_s("LSTCONV_CHANGE_SOURCE", value.c_str());

@@ -1,6 +1,6 @@
 // A batch killed while its lists are put in place: each destination holds its old whole list or
 // its new whole list, and no temporary file is left. The test program kills itself just before it
-// replaces a chosen destination (SourceChanger.h): before the first, every temporary file of the
+// replaces a chosen destination (LstconvKilledAtACheck.cpp): before the first, every temporary file of the
 // group is written and synced but none is renamed; before a later one, the renames are midway.
 #include <gtest/gtest.h>
 
@@ -43,7 +43,7 @@ TEST_F(Lstconv, AKilledBatchLeavesEachListOldOrNewAndNoTemporaryFile) {
       args.push_back(Path(name));
     }
     SetChangeSource("kill replace " + names[point.killedAt]);
-    const ProgramResult r = RunProgram(HostPath(LSTCONV_HOOKED_EXE), args, dir_ + "/run");
+    const ProgramResult r = RunProgram(HostPath(LSTCONV_KILLED_EXE), args, dir_ + "/run");
     SetChangeSource("");
     EXPECT_NE(r.exitCode, 0) << "the test program was not killed: " << r.err;
 

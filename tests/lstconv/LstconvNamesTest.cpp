@@ -139,7 +139,7 @@ TEST_F(LstconvNames, PathsOverMaxPathConvertInPlaceAndIntoAFolder) {
   }
   const std::string source = deep + "\\list.lst", outDir = deep + "\\out";
   ASSERT_TRUE(MakeFolder(outDir));
-  WriteFileAtomically(source, ReadWholeFile(Fixture("sample-v4.lst")));
+  WriteFileAtomically(source, ReadWholeFile(Fixture("sample-v4.lst")), ".test-");
   ExpectEachConverts(source, {
                                  {"with --out-dir", {"--out-dir", outDir, source}, outDir + "\\list.lst"},
                                  {"in place", {source, source}, source},

@@ -1,42 +1,46 @@
-// Built into the tests' copy of lstconv only: changes a source just before one of the checks that a
+// The tests' seam into a run of lstconv: changes a source just before one of the checks that its
 // conversion makes of it, so that the tests of a changed source do not race the conversion.
-// LSTCONV_CHANGE_SOURCE="ACTION CHECK NAME": ACTION "append" adds a line, "save-over" puts a copy
-// of the same bytes in its place (another file of the same size), "kill" ends the process at once
-// with no cleanup of its own, as a crash or SIGKILL would; CHECK is "read" (after the last byte was
-// read) or "replace" (just before the destination is replaced); NAME is the end of the source
-// paths to change.
+// ACTION "append" adds a line, "save-over" puts a copy of the same bytes in its place (another file
+// of the same size), "kill" ends the process at once with no cleanup of its own, as a crash or
+// SIGKILL would; CHECK is "read" (after the last byte was read) or "replace" (just before the
+// destination is replaced); NAME is the end of the source paths to change.
 #pragma once
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 
-#include "ListFile.h"
+#include "LstconvRun.h"
 
-namespace halvex {
+namespace halvex::test {
 
-inline std::function<void(SourceCheck)> SourceChangerFor(const std::string& source) {
-  const char* value = std::getenv("LSTCONV_CHANGE_SOURCE");
-  if (!value) return {};
-  std::istringstream words(value);
-  std::string action, check, name;
-  words >> action >> check >> name;
-  if (name.empty() || source.size() < name.size() || source.compare(source.size() - name.size(), name.size(), name))
-    return {};
-  const SourceCheck when = check == "read" ? SourceCheck::kAllRead : SourceCheck::kBeforeReplace;
-  return [source, action, when](SourceCheck now) {
-    if (now != when) return;
-    if (action == "kill") {
+class SourceChanger : public SourceCheckSeam {
+ public:
+  // "ACTION CHECK NAME"; nothing when a part is missing.
+  static std::optional<SourceChanger> Parse(const std::string& text) {
+    std::istringstream words(text);
+    std::string action, check, name;
+    words >> action >> check >> name;
+    if (name.empty()) return std::nullopt;
+    return SourceChanger(action, check == "read" ? SourceCheck::kAllRead : SourceCheck::kBeforeReplace, name);
+  }
+
+  void BeforeCheck(const std::string& source, SourceCheck now) override {
+    if (now != when_ || source.size() < name_.size() ||
+        source.compare(source.size() - name_.size(), name_.size(), name_) != 0)
+      return;
+    if (action_ == "kill") {
 #ifdef _WIN32
       std::_Exit(137);  // the system closes every handle, as TerminateProcess does
 #else
       std::raise(SIGKILL);
 #endif
     }
-    if (action == "append") {
+    if (action_ == "append") {
       if (std::FILE* file = std::fopen(source.c_str(), "ab")) {
         std::fputs("appended\r\n", file);
         std::fclose(file);
@@ -46,7 +50,15 @@ inline std::function<void(SourceCheck)> SourceChangerFor(const std::string& sour
       std::filesystem::copy_file(source, source + ".new", ignored);
       std::filesystem::rename(source + ".new", source, ignored);
     }
-  };
-}
+  }
 
-}  // namespace halvex
+ private:
+  SourceChanger(std::string action, SourceCheck when, std::string name)
+      : action_(std::move(action)), when_(when), name_(std::move(name)) {}
+
+  std::string action_;
+  SourceCheck when_;
+  std::string name_;
+};
+
+}  // namespace halvex::test

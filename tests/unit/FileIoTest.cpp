@@ -33,6 +33,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The program's own start of its temporary files' names.
+constexpr std::string_view kPrefix = ".test-";
+
 std::string Utf8(const fs::path& path) {
   const std::u8string text = path.u8string();
   return std::string(text.begin(), text.end());
@@ -88,8 +91,8 @@ TEST_F(FileIoTest, NamesOutsideTheAnsiCodePageAndPathsOverMaxPath) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     const std::string path = c.folder + separator + c.name;
-    WriteFileAtomically(path, "first");
-    WriteFileAtomically(path, "second");
+    WriteFileAtomically(path, "first", kPrefix);
+    WriteFileAtomically(path, "second", kPrefix);
     EXPECT_EQ(Get(path), "second");
     EXPECT_TRUE(IdentifyFile(path).has_value()) << "the file was not found by its name";
     EXPECT_EQ(test::FileNamesIn(Literal(c.folder)), std::vector<std::string>{c.name})
@@ -107,9 +110,9 @@ TEST_F(FileIoTest, NamesOutsideTheAnsiCodePageAndPathsOverMaxPath) {
 
 TEST_F(FileIoTest, WritesANewFileAndReplacesAnOldOne) {
   const std::string path = Path("list.lst");
-  WriteFileAtomically(path, "first");
+  WriteFileAtomically(path, "first", kPrefix);
   EXPECT_EQ(Get(path), "first");
-  WriteFileAtomically(path, std::string("second\0x", 8));
+  WriteFileAtomically(path, std::string("second\0x", 8), kPrefix);
   EXPECT_EQ(Get(path), std::string("second\0x", 8));
   EXPECT_EQ(FileCount(), 1u) << "a temporary file was left behind";
 }
@@ -118,8 +121,15 @@ TEST_F(FileIoTest, AnUncommittedWriteLeavesTheDestinationAndNoTemporaryFile) {
   const std::string path = Path("list.lst");
   Put(path, "good list");
   {
-    AtomicFileWriter writer(path);
+    AtomicFileWriter writer(path, kPrefix);
     writer.Write("half of a new");
+    // Named at once where the system keeps no unnamed file (Windows, Linux without /proc): by the
+    // prefix its program chose.
+    for (const std::string& name : test::FileNamesIn(Utf8(dir_))) {
+      if (name != "list.lst") {
+        EXPECT_EQ(name.rfind(kPrefix, 0), 0u) << name;
+      }
+    }
   }
   EXPECT_EQ(Get(path), "good list");
   EXPECT_EQ(FileCount(), 1u);
@@ -143,7 +153,7 @@ TEST_F(FileIoTest, OpeningAMissingFileNamesItAndTheReason) {
 TEST_F(FileIoTest, ADestinationInAMissingFolderCannotBeCreated) {
   const std::string path = (dir_ / "no such folder" / "out.lst").string();
   try {
-    WriteFileAtomically(path, "x");
+    WriteFileAtomically(path, "x", kPrefix);
     FAIL() << "no error for a missing folder";
   } catch (const ConvertError& e) {
     EXPECT_EQ(e.Kind(), ConvertErrorKind::kCreate);
@@ -156,7 +166,7 @@ TEST_F(FileIoTest, AReadOnlyDestinationIsRefusedAndKept) {
   const std::string path = Path("locked.lst");
   Put(path, "keep me");
   fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-  EXPECT_THROW(WriteFileAtomically(path, "new"), ConvertError);
+  EXPECT_THROW(WriteFileAtomically(path, "new", kPrefix), ConvertError);
   EXPECT_EQ(Get(path), "keep me");
   EXPECT_EQ(FileCount(), 1u);
 }
@@ -198,7 +208,7 @@ TEST_F(FileIoTest, AReplacedFileKeepsItsModeOwnerAndAttributes) {
   const std::string fresh = dacl(Path("fresh.lst")), before = dacl(path);
   fs::remove(Path("fresh.lst"));
   ASSERT_NE(before, fresh) << "the DACL set is that of any new file";
-  WriteFileAtomically(path, "new");
+  WriteFileAtomically(path, "new", kPrefix);
   EXPECT_EQ(GetFileAttributesA(path.c_str()) & FILE_ATTRIBUTE_HIDDEN, DWORD{FILE_ATTRIBUTE_HIDDEN});
   EXPECT_EQ(dacl(path), before);
 #else
@@ -214,7 +224,7 @@ TEST_F(FileIoTest, AReplacedFileKeepsItsModeOwnerAndAttributes) {
   const bool acls = setxattr(path.c_str(), "system.posix_acl_access", acl, sizeof acl, 0) == 0;
   struct stat before;
   ASSERT_EQ(stat(path.c_str(), &before), 0);
-  WriteFileAtomically(path, "new");
+  WriteFileAtomically(path, "new", kPrefix);
   struct stat after;
   ASSERT_EQ(stat(path.c_str(), &after), 0);
   EXPECT_EQ(after.st_mode, before.st_mode);
@@ -240,14 +250,14 @@ TEST_F(FileIoTest, AReplacedFileKeepsItsModeOwnerAndAttributes) {
 TEST_F(FileIoTest, ALinkIsFollowedAndAFifoWrittenInto) {
   Put(Path("real.lst"), "old");
   fs::create_symlink("real.lst", Path("link.lst"));
-  WriteFileAtomically(Path("link.lst"), "new");
+  WriteFileAtomically(Path("link.lst"), "new", kPrefix);
   EXPECT_TRUE(fs::is_symlink(Path("link.lst")));
   EXPECT_EQ(Get(Path("real.lst")), "new");
 
   ASSERT_EQ(mkfifo(Path("fifo").c_str(), 0600), 0);
   const int reader = open(Path("fifo").c_str(), O_RDONLY | O_NONBLOCK);
   ASSERT_GE(reader, 0);
-  WriteFileAtomically(Path("fifo"), "into the pipe");
+  WriteFileAtomically(Path("fifo"), "into the pipe", kPrefix);
   char received[32] = {};
   EXPECT_EQ(read(reader, received, sizeof received), 13);
   close(reader);

@@ -10,8 +10,8 @@
 #include <cstdio>
 #include <utility>
 
-#include "win32/SystemPath.h"
 #include "win32/ScopedHandle.h"
+#include "win32/SystemPath.h"
 #include "win32/WideText.h"
 
 namespace halvex {

@@ -66,16 +66,16 @@ std::string FollowLinks(const std::string& destination) {
 }
 
 // The named temporary files that a signal handler may remove: fixed buffers, as the handler may
-// neither allocate nor lock. A slot's state is 0 free, 1 being filled, 2 holds a path. Two slots
-// (a list and a report) unless the program asks for more; a larger table replaces the smaller
+// neither allocate nor lock. A slot's state is 0 free, 1 being filled, 2 holds a path. One slot
+// unless the program asks for more; a larger table replaces the smaller
 // before its count grows, so the handler never reads past the table it sees.
 struct PendingSlot {
   std::atomic<int> state{0};
   char path[PATH_MAX];
 };
-PendingSlot firstSlots[2];
+PendingSlot firstSlots[1];
 std::atomic<PendingSlot*> pendingSlots{firstSlots};
-std::atomic<std::size_t> pendingSlotCount{2};
+std::atomic<std::size_t> pendingSlotCount{1};
 
 // The slot that now names `path`, or -1 when none is free.
 int RememberPending(const std::string& path) {
@@ -184,14 +184,14 @@ FileState StateOf(const struct stat& st) {
                    static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
 }
 
-// A fresh hidden name beside the destination for a complete unnamed file.
-std::string TemporaryName(const std::string& folder, unsigned attempt) {
+// A fresh name beside the destination for a complete unnamed file.
+std::string TemporaryName(const std::string& folder, const std::string& prefix, unsigned attempt) {
   static std::atomic<unsigned> counter{0};
   const auto now = static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count());
-  char name[64];
-  std::snprintf(name, sizeof name, "/.lstconv-%lx%llx%x", static_cast<unsigned long>(getpid()),
+  char unique[64];
+  std::snprintf(unique, sizeof unique, "%lx%llx%x", static_cast<unsigned long>(getpid()),
                 (now ^ (now >> 29)) & 0xffffff, counter++ + attempt);
-  return folder + name;
+  return folder + "/" + prefix + unique;
 }
 
 }  // namespace
@@ -253,6 +253,7 @@ std::size_t FileReader::Read(char* buffer, std::size_t size) {
 
 struct AtomicFileWriter::Impl {
   std::string destination;  // the file itself, symbolic links followed
+  std::string prefix;       // of the temporary file's name
   std::string temporary;    // the named temporary file, if there is one
   int fd = -1;
   bool direct = false;   // a stream or device, written straight into
@@ -266,13 +267,19 @@ struct AtomicFileWriter::Impl {
   std::uint64_t settled = 0;  // bytes known to be on the disk
 };
 
-AtomicFileWriter::AtomicFileWriter(const std::string& destination) : impl_(std::make_unique<Impl>()) {
-  if (destination == kStandardOutput) {
-    impl_->fd = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0);
-    if (impl_->fd < 0) Fail(ConvertErrorKind::kCreate, "Cannot create file", destination, errno);
-    impl_->direct = true;
-    return;
-  }
+AtomicFileWriter::AtomicFileWriter(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+AtomicFileWriter AtomicFileWriter::IntoStandardOutput() {
+  auto impl = std::make_unique<Impl>();
+  impl->fd = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0);
+  if (impl->fd < 0) Fail(ConvertErrorKind::kCreate, "Cannot create file", "standard output", errno);
+  impl->direct = true;
+  return AtomicFileWriter(std::move(impl));
+}
+
+AtomicFileWriter::AtomicFileWriter(const std::string& destination, std::string_view temporaryPrefix)
+    : impl_(std::make_unique<Impl>()) {
+  impl_->prefix = temporaryPrefix;
   impl_->destination = FollowLinks(destination);
   const std::string& target = impl_->destination;
   struct stat st;
@@ -307,7 +314,7 @@ AtomicFileWriter::AtomicFileWriter(const std::string& destination) : impl_(std::
   }
 #endif
   if (!impl_->unnamed) {
-    std::string pattern = folder + "/.lstconv-XXXXXX";
+    std::string pattern = folder + "/" + impl_->prefix + "XXXXXX";
     const SignalsHeld held;
     impl_->fd = mkostemp(pattern.data(), O_CLOEXEC);
     if (impl_->fd < 0) Fail(ConvertErrorKind::kCreate, "Cannot create file", destination, errno);
@@ -388,7 +395,7 @@ void AtomicFileWriter::Commit(const std::function<void()>& beforeReplace) {
     const std::string self = "/proc/self/fd/" + std::to_string(impl_->fd);
     const std::string folder = FolderOf(impl_->destination);
     for (unsigned attempt = 0; impl_->temporary.empty(); ++attempt) {
-      const std::string name = TemporaryName(folder, attempt);
+      const std::string name = TemporaryName(folder, impl_->prefix, attempt);
       if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
         impl_->temporary = name;
         // A signal held back until the end of Commit must find it, should Commit fail.

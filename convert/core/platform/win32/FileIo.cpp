@@ -13,14 +13,16 @@
 
 #include "ConvertError.h"
 #include "platform/win32/KeptParts.h"
-#include "win32/SystemPath.h"
 #include "win32/ScopedHandle.h"
 #include "win32/SystemErrorText.h"
+#include "win32/SystemPath.h"
 #include "win32/WideText.h"
 
 namespace halvex {
 namespace {
 
+// "Cannot open file "<full path>"" and the system's whole text as the reason: the window's error box
+// shows both, lstconv prints them after the list's name.
 [[noreturn]] void Fail(ConvertErrorKind kind, const char* what, const std::string& shownPath, DWORD code) {
   throw ConvertError(kind, std::string(what) + " \"" + shownPath + "\"", win32::SystemErrorText(code));
 }
@@ -30,14 +32,15 @@ std::wstring FolderOf(const std::wstring& fullPath) {
   return cut == std::wstring::npos ? L"." : fullPath.substr(0, cut + 1);
 }
 
-// A new file "hxXXXXXXXX.tmp" in `folder`, made with CREATE_NEW so that no other file is taken.
-// GetTempFileName would do it, but takes no folder longer than MAX_PATH - 14 characters.
-HANDLE CreateTemporaryFile(const std::wstring& folder, std::wstring& name) {
+// A new file "PREFIXXXXXXXXX.tmp" in `folder`, made with CREATE_NEW so that no other file is
+// taken. GetTempFileName would do it, but takes no folder longer than MAX_PATH - 14 characters.
+HANDLE CreateTemporaryFile(const std::wstring& folder, std::string_view prefix, std::wstring& name) {
+  const std::wstring widePrefix = win32::Utf8ToWide(prefix);
   DWORD seed = GetTickCount() ^ (GetCurrentProcessId() << 16);
   for (int attempt = 0; attempt < 100; ++attempt, seed = seed * 1664525u + 1013904223u) {
     wchar_t unique[16];
-    std::swprintf(unique, std::size(unique), L"hx%08lX.tmp", static_cast<unsigned long>(seed));
-    name = folder + unique;
+    std::swprintf(unique, std::size(unique), L"%08lX.tmp", static_cast<unsigned long>(seed));
+    name = folder + widePrefix + unique;
     HANDLE file =
         CreateFileW(name.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS) return file;
@@ -120,14 +123,19 @@ struct AtomicFileWriter::Impl {
   std::string notKept;
 };
 
-AtomicFileWriter::AtomicFileWriter(const std::string& destination) : impl_(std::make_unique<Impl>()) {
-  if (destination == kStandardOutput) {
-    impl_->file = GetStdHandle(STD_OUTPUT_HANDLE);
-    if (impl_->file == INVALID_HANDLE_VALUE || impl_->file == nullptr)
-      Fail(ConvertErrorKind::kCreate, "Cannot create file", ToSystemPath(destination).shown, ERROR_INVALID_HANDLE);
-    impl_->direct = true;
-    return;
-  }
+AtomicFileWriter::AtomicFileWriter(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+AtomicFileWriter AtomicFileWriter::IntoStandardOutput() {
+  auto impl = std::make_unique<Impl>();
+  impl->file = GetStdHandle(STD_OUTPUT_HANDLE);
+  if (impl->file == INVALID_HANDLE_VALUE || impl->file == nullptr)
+    Fail(ConvertErrorKind::kCreate, "Cannot create file", "standard output", ERROR_INVALID_HANDLE);
+  impl->direct = true;
+  return AtomicFileWriter(std::move(impl));
+}
+
+AtomicFileWriter::AtomicFileWriter(const std::string& destination, std::string_view temporaryPrefix)
+    : impl_(std::make_unique<Impl>()) {
   impl_->destination = ToSystemPath(destination);
   const std::wstring& target = impl_->destination.wide;
   const std::string& shown = impl_->destination.shown;
@@ -149,7 +157,7 @@ AtomicFileWriter::AtomicFileWriter(const std::string& destination) : impl_(std::
     if (attributes & FILE_ATTRIBUTE_READONLY)
       Fail(ConvertErrorKind::kCreate, "Cannot create file", shown, ERROR_ACCESS_DENIED);
   }
-  HANDLE temporary = CreateTemporaryFile(FolderOf(target), impl_->temporary);
+  HANDLE temporary = CreateTemporaryFile(FolderOf(target), temporaryPrefix, impl_->temporary);
   const DWORD code = GetLastError();
   impl_->owned.Reset(temporary);
   if (!impl_->owned) {
