@@ -35,7 +35,7 @@ int CommitGroup::Flush() {
   folders.erase(std::unique(folders.begin(), folders.end()), folders.end());
   for (const std::string& folder : folders)
     if (const std::string reason = SyncFolder(folder); !reason.empty()) {
-      Report(folder, "Cannot sync the folder: its new names may not survive a power cut. " + reason);
+      Report(folder, "cannot sync the folder; its new names may not survive a power cut. " + reason);
       code = Worse(code, kExitFailed);
     }
   return code;

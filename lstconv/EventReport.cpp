@@ -8,6 +8,7 @@
 #include "Destination.h"
 #include "ErrorText.h"
 #include "LstconvPlatform.h"
+#include "Messages.h"
 
 namespace halvex {
 namespace {
@@ -157,7 +158,7 @@ EventReport::EventReport(const std::string& reportPath, bool quiet, unsigned cod
       // Before any list is read, not when the finished report is renamed to it.
       ProveNameCanBeMade(reportPath);
     } catch (const ConvertError& e) {
-      throw ConvertError(ConvertErrorKind::kCreate, "Cannot create the report \"" + reportPath + "\"", e.Reason());
+      throw ConvertError(ConvertErrorKind::kCreate, "cannot create \"" + reportPath + "\"", e.Reason());
     }
   }
   // Written with the first file's records: a source that standard error writes into fails
@@ -172,7 +173,7 @@ const std::string& EventReport::NotKept() const {
 }
 
 void EventReport::Fail(const std::string& why) {
-  if (failure_.empty()) failure_ = "Cannot write the report \"" + path_ + "\"" + (why.empty() ? "" : ". " + why);
+  if (failure_.empty()) failure_ = "cannot write the report \"" + path_ + "\"" + (why.empty() ? "" : ". " + why);
   file_.reset();  // the temporary file goes; the old report stays
 }
 
@@ -226,8 +227,7 @@ bool EventReport::EndFile() {
     if (toStandardError_ && std::fflush(stderr) != 0) Fail(ErrnoText(errno));
   } else if (!quiet_) {
     const std::string summary = EventSummary(lines_);
-    if (!summary.empty())
-      WriteText(StandardStream::kError, "lstconv: " + source_ + ": " + summary + "; see --report\n");
+    if (!summary.empty()) Report(source_, summary + "; see --report");
   }
   return failure_.empty();
 }

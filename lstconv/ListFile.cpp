@@ -142,7 +142,7 @@ ConvertedList ConvertListFileUnreplaced(const std::string& source, const std::st
     cut = ForEachLine(*reader, onLine, listener != nullptr);
   } catch (const std::bad_alloc&) {
     // A line longer than the memory left (the splitter holds a whole line).
-    throw ConvertError("Out of memory", linesRead);
+    throw ConvertError("out of memory", linesRead);
   }
   const auto tellCut = [&] {
     if (!cut.found || !listener) return;

@@ -41,7 +41,7 @@ struct ReadChecks {
 };
 
 // The message of a list that --strict refuses.
-inline constexpr const char* kStrictRefusal = "Not converted: --strict refuses a list whose reading was reported";
+inline constexpr const char* kStrictRefusal = "not converted: --strict refuses a list whose reading was reported";
 // The message of a source that was written, replaced or removed during its conversion.
 inline constexpr const char* kSourceChanged = "changed while it was converted; not converted";
 

@@ -65,7 +65,7 @@ int RunConversion(const Job& job, const LstconvOptions& options, const ReadCheck
     ReportConversionFailure(source, job.destination, e);
     return kExitFailed;
   } catch (const std::bad_alloc&) {
-    Report(source, "Out of memory");
+    Report(source, "out of memory");
     return kExitFailed;
   }
 }
@@ -85,7 +85,8 @@ int ConvertJob(const Job& job, const RunContext& run, CommitGroup& group, std::s
   ReadChecks checks;
   checks.listener = heard ? &listener : nullptr;
   checks.strict = options.strict;
-  if (run.seam) checks.beforeSourceCheck = [seam = run.seam, source](SourceCheck check) { seam->BeforeCheck(source, check); };
+  if (run.seam)
+    checks.beforeSourceCheck = [seam = run.seam, source](SourceCheck check) { seam->BeforeCheck(source, check); };
   std::optional<ConvertedList> converted;
   const int code = RunConversion(job, options, checks, converted);
   if (!run.events.EndFile()) {
@@ -104,8 +105,8 @@ void RefuseStrictIntoAStream(const LstconvOptions& options) {
   for (const Job& job : JobsOf(options)) {
     const std::string& destination = job.destination;
     if (destination == kStandardStream || KindOfPath(destination) == PathKind::kStream)
-      throw UsageError("--strict cannot hold back what a stream (\"" + destination +
-                       "\": standard output, a FIFO or a device) has taken; convert into a file");
+      throw UsageError("--strict", "cannot hold back what a stream (\"" + destination +
+                                       "\": standard output, a FIFO or a device) has taken; convert into a file");
   }
 }
 
@@ -114,7 +115,8 @@ void RefuseStrictIntoAStream(const LstconvOptions& options) {
 bool OutDirIsAFolder(const LstconvOptions& options) {
   const PathKind kind = KindOfPath(options.outDir);
   if (kind == PathKind::kFolder) return true;
-  Complain("--out-dir \"" + options.outDir + "\": " + (kind == PathKind::kMissing ? "No such folder" : "Not a folder"));
+  Report("--out-dir",
+         "\"" + options.outDir + "\" " + (kind == PathKind::kMissing ? "does not exist" : "is not a folder"));
   return false;
 }
 
@@ -176,8 +178,8 @@ std::vector<std::string> ExpandPatterns(LstconvOptions& options, const std::vect
     const std::vector<std::string> matches = FilesMatching(file);
     if (matches.empty()) unmatched.push_back(file);
     if (one && matches.size() > 1)
-      throw UsageError("SOURCE \"" + file + "\" matches " + std::to_string(matches.size()) +
-                       " files; give one SOURCE with its DEST, or --out-dir DIR for many");
+      throw UsageError(file, "matches " + std::to_string(matches.size()) +
+                                 " files; give one SOURCE with its DEST, or --out-dir DIR for many");
     files.insert(files.end(), matches.begin(), matches.end());
   }
   options.files = std::move(files);
@@ -200,7 +202,7 @@ int Run(const std::vector<CommandArgument>& arguments, SourceCheckSeam* seam) {
     return kExitUsage;
   }
   // The batch goes on without a pattern that matched nothing, and fails at its end.
-  for (const std::string& pattern : unmatched) Report(pattern, "No file matches");
+  for (const std::string& pattern : unmatched) Report(pattern, "no file matches");
   const int matched = unmatched.empty() ? kExitConverted : kExitFailed;
   if (matched != kExitConverted && options.mode == LstconvMode::kConvertOne) return matched;
   std::optional<EventReport> events;
@@ -209,13 +211,13 @@ int Run(const std::vector<CommandArgument>& arguments, SourceCheckSeam* seam) {
     const bool reportFile = !options.report.empty() && options.report != kStandardStream;
     if (const std::optional<std::string> list =
             reportFile ? ListNamedByReport(options.report, JobsOf(options)) : std::nullopt) {
-      Complain("--report \"" + options.report + "\" names the list \"" + *list + "\"; it would be overwritten");
+      Report("--report", "\"" + options.report + "\" names the list \"" + *list + "\"; it would be overwritten");
       return kExitUsage;
     }
     try {
       events.emplace(options.report, options.quiet, options.settings.listCodePage.number);
     } catch (const ConvertError& e) {
-      Complain(e.what());
+      Report("--report", e.what());
       return kExitFailed;
     }
   }
@@ -228,7 +230,8 @@ int Run(const std::vector<CommandArgument>& arguments, SourceCheckSeam* seam) {
     default: break;
   }
   const RunContext run{options, *events, StandardStreamFile(StandardStream::kOutput),
-                       options.report == kStandardStream ? StandardStreamFile(StandardStream::kError) : std::nullopt, seam};
+                       options.report == kStandardStream ? StandardStreamFile(StandardStream::kError) : std::nullopt,
+                       seam};
   const int code = Worse(matched, ConvertAll(run));
   // A failure that a file has already told is not told twice.
   const bool told = !events->Failure().empty();
@@ -251,7 +254,7 @@ int RunLstconv(const std::vector<CommandArgument>& arguments, SourceCheckSeam* s
   try {
     return Run(arguments, seam);
   } catch (const std::bad_alloc&) {
-    Complain("Out of memory");
+    Complain("out of memory");
     return kExitFailed;
   } catch (const std::exception& e) {
     Complain(e.what());
@@ -263,7 +266,7 @@ int CheckStandardOutput(int code) {
   const bool flushed = std::fflush(stdout) == 0;
   const int error = errno;
   if (flushed && !std::ferror(stdout)) return code;
-  Complain(std::string("Stream write error on standard output") + (flushed ? "" : ". " + ErrnoText(error)));
+  Report("standard output", std::string(kStreamWriteError) + (flushed ? "" : ". " + ErrnoText(error)));
   return Worse(code, kExitFailed);
 }
 

@@ -58,7 +58,7 @@ struct OptionRow {
 };
 
 char SingleCharacter(std::string_view option, const std::string& value) {
-  if (value.size() != 1) throw UsageError(std::string(option) + " takes exactly one character, not \"" + value + "\"");
+  if (value.size() != 1) throw UsageError(option, "takes exactly one character, not \"" + value + "\"");
   return value[0];
 }
 
@@ -74,14 +74,14 @@ char Separator(std::string_view option, const std::string& value, bool minusAllo
   const bool punctuation =
       (c >= '!' && c <= '/') || (c >= ':' && c <= '@') || (c >= '[' && c <= '`') || (c >= '{' && c <= '~');
   if (!punctuation || c == '+' || (c == '-' && !minusAllowed))
-    throw UsageError(std::string(option) + " must be a punctuation character other than a sign, not \"" + value + "\"");
+    throw UsageError(option, "must be a punctuation character other than a sign, not \"" + value + "\"");
   return c;
 }
 
 std::string NonEmptyKey(std::string_view option, const std::string& value) {
   // An empty list key reads no version 3 line; an empty field key writes an error text into
   // field 23. Neither is ever what an admin wants.
-  if (value.empty()) throw UsageError(std::string(option) + " must not be empty");
+  if (value.empty()) throw UsageError(option, "must not be empty");
   return value;
 }
 
@@ -90,7 +90,7 @@ std::string NonEmptyKey(std::string_view option, const std::string& value) {
 std::string ShortDate(std::string_view option, const std::string& value) {
   auto holds = [&](std::string_view letters) { return value.find_first_of(letters) != std::string::npos; };
   if (!holds("dD") || !holds("mM") || !holds("yYeE"))
-    throw UsageError(std::string(option) + " must hold a day, a month and a year (d, m and y), not \"" + value + "\"");
+    throw UsageError(option, "must hold a day, a month and a year (d, m and y), not \"" + value + "\"");
   return value;
 }
 
@@ -108,9 +108,8 @@ unsigned CodePageNumber(Name option, const std::string& value) {
   unsigned number = 0;
   const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
   if (error != std::errc() || end != value.data() + value.size() || value.empty())
-    throw UsageError(std::string(option) + " takes the number of a code page (1252, 932, ...), not \"" + value + "\"");
-  if (!CodePageKnown(number))
-    throw UsageError(std::string(option) + " " + value + ": this system cannot convert text into code page " + value);
+    throw UsageError(option, "takes the number of a code page (1252, 932, ...), not \"" + value + "\"");
+  if (!CodePageKnown(number)) throw UsageError(option, "this system cannot convert text into code page " + value);
   return number;
 }
 
@@ -121,9 +120,10 @@ void ListTexts(ParseState& state) {
   for (const auto& [option, target] : state.listTexts) {
     const TypedListText text = ListTextTyped(*target, settings.listCodePage.number);
     if (text.needsCodePage)
-      throw UsageError(std::string(option) + " " + text.refusal +
-                       ": give --code-page with the lists' code page (1252, say) to say which bytes it becomes");
-    if (!text.refusal.empty()) throw UsageError(std::string(option) + ": " + text.refusal);
+      throw UsageError(
+          option,
+          text.refusal + "; give --code-page with the lists' code page (1252, say) to say which bytes it becomes");
+    if (!text.refusal.empty()) throw UsageError(option, text.refusal);
     *target = text.bytes;
   }
   // Markers typed are in the list's code page, and are compared with its bytes in it.
@@ -176,7 +176,7 @@ constexpr OptionRow kOptions[] = {
      "default)"},
     {"--report", "FILE", kOnce | kNotWithDetect,
      [](ParseState& s, Name, Value v) {
-       if (v.empty()) throw UsageError("--report needs a file, or - for standard error");
+       if (v.empty()) throw UsageError("--report", "needs a file, or - for standard error");
        s.options.report = v;
      },
      "write every damaged or guessed field as CSV to FILE\n(- for standard error)"},
@@ -206,18 +206,18 @@ LstconvOptions Decide(ParseState& state, const std::array<bool, kOptionCount>& s
   LstconvOptions& options = state.options;
   // "--version 5 a.lst b.lst" is someone asking for a version, not for what --version does.
   if (state.version && (state.detect || state.outDir || !options.files.empty()))
-    throw UsageError("--version takes no files");
+    throw UsageError("--version", "takes no files");
   if (state.version) return OnlyMode(LstconvMode::kVersion);
   if (state.detect) {
     for (std::size_t i = 0; i < kOptionCount; ++i)
       if (seen[i] && (kOptions[i].limits & kNotWithDetect))
-        throw UsageError("--detect and " + std::string(kOptions[i].name) + " cannot be combined");
+        throw UsageError("--detect", "cannot be combined with " + std::string(kOptions[i].name));
     options.mode = LstconvMode::kDetect;
-    if (options.files.empty()) throw UsageError("--detect needs at least one file");
+    if (options.files.empty()) throw UsageError("--detect", "needs at least one file");
   } else if (state.outDir) {
     options.mode = LstconvMode::kConvertMany;
-    if (options.outDir.empty()) throw UsageError("--out-dir needs a folder");
-    if (options.files.empty()) throw UsageError("--out-dir needs at least one file to convert");
+    if (options.outDir.empty()) throw UsageError("--out-dir", "needs a folder");
+    if (options.files.empty()) throw UsageError("--out-dir", "needs at least one file to convert");
   } else {
     options.mode = LstconvMode::kConvertOne;
     if (options.files.size() != 2) throw UsageError("expected SOURCE and DEST");
@@ -246,23 +246,23 @@ LstconvOptions ParseLstconvOptions(const std::vector<std::string>& args, const C
       continue;
     }
     const bool isLong = arg.compare(0, 2, "--") == 0;
-    if (!isLong && arg != "-h") throw UsageError("unknown option \"" + arg + "\"");
+    if (!isLong && arg != "-h") throw UsageError(arg, "unknown option");
     const std::size_t equals = isLong ? arg.find('=') : std::string::npos;
     const std::string name = isLong ? arg.substr(0, equals) : "--help";  // "-h", the one short option
     const OptionRow* const row = FindOption(name);
-    if (!row) throw UsageError("unknown option \"" + name + "\"");
+    if (!row) throw UsageError(name, "unknown option");
     bool& given = seen[static_cast<std::size_t>(row - kOptions)];
-    if (given && (row->limits & kOnce)) throw UsageError(name + " may be given only once");
+    if (given && (row->limits & kOnce)) throw UsageError(name, "may be given only once");
     given = true;
     std::string value;
     if (row->value.empty()) {
-      if (equals != std::string::npos) throw UsageError(name + " takes no value");
+      if (equals != std::string::npos) throw UsageError(name, "takes no value");
     } else if (equals != std::string::npos) {
       value = arg.substr(equals + 1);
     } else if (i + 1 < args.size()) {
       value = args[++i];
     } else {
-      throw UsageError(name + " needs a value");
+      throw UsageError(name, "needs a value");
     }
     row->apply(state, name, value);
     // Whatever follows, --help shows the help.

@@ -22,9 +22,13 @@ struct LstconvOptions {
   bool quiet = false;                      // --quiet: no summary of reading events
 };
 
-// Thrown for a command line that makes no sense; its message says why (exit code 2).
+// Thrown for a command line that makes no sense; its message says why (exit code 2), in the shape
+// of every message (Messages.h): "SUBJECT: message" about one option or file, or the message alone
+// about the whole line.
 struct UsageError : std::runtime_error {
   using std::runtime_error::runtime_error;
+  UsageError(std::string_view subject, std::string_view message)
+      : std::runtime_error(std::string(subject) + ": " + std::string(message)) {}
 };
 
 // Parses the arguments after the program name. `defaults` holds what the key and locale options

@@ -37,7 +37,7 @@ void RecordWriter::StartThread() {
   } catch (const std::system_error& e) {
     // Out of threads or memory: this file fails, and the temporary file goes with file_.
     throw ConvertError(ConvertErrorKind::kCreate,
-                       "Cannot start writing \"" + destination_ + "\". " + e.code().message());
+                       "cannot start writing \"" + destination_ + "\". " + e.code().message());
   }
 }
 
@@ -71,7 +71,7 @@ void RecordWriter::Finish() {
       if (current_) WriteRecords(*current_, pending, lineIndex);
       file_.Write(pending);
     } catch (const std::bad_alloc&) {
-      throw ConvertError("Out of memory", lineIndex);
+      throw ConvertError("out of memory", lineIndex);
     }
     current_.reset();
     return;
@@ -107,7 +107,7 @@ void RecordWriter::WriteBatches() {
     file_.Write(pending);
   } catch (const std::bad_alloc&) {
     // A line too long for the memory left: the file fails with its line, and the batch goes on.
-    failure_ = std::make_exception_ptr(ConvertError("Out of memory", lineIndex));
+    failure_ = std::make_exception_ptr(ConvertError("out of memory", lineIndex));
     empty_.Close();
   } catch (...) {
     failure_ = std::current_exception();

@@ -224,7 +224,7 @@ row_detect_into_a_full_standard_output() {
   args=(--detect "$src")
   runas=(sh -c 'exec "$0" "$@" >/dev/full')
   [ -c /dev/full ] || skip="this machine has no /dev/full"
-  want=$kFailed msg="lstconv: Stream write error on standard output"
+  want=$kFailed msg="lstconv: standard output: Stream write error"
 }
 
 # No writing thread can start (its stack cannot be mapped): each file long enough to need one (a
@@ -238,7 +238,7 @@ row_writing_thread_cannot_start() {
   runas=(prlimit --stack=1099511627776 --)
   command -v prlimit >/dev/null || skip="prlimit is not installed"
   [ "$(cat /proc/sys/vm/overcommit_memory 2>/dev/null)" != 1 ] || skip="memory is overcommitted without limit here, so a huge stack maps"
-  want=$kFailed msg="lstconv: $(re "$case_dir/second.lst"): Cannot start writing \"$(re "$case_dir/out/second.lst")\""
+  want=$kFailed msg="lstconv: $(re "$case_dir/second.lst"): cannot start writing \"$(re "$case_dir/out/second.lst")\""
 }
 
 # A line longer than the memory left fails its file at its line (and only that file).
@@ -251,7 +251,7 @@ row_out_of_memory_on_a_long_line() {
   # (In a shell of its own, whose word of an abort goes where its output goes.)
   bash -c '"$@"; exit $?' - "${runas[@]}" "$lstconv" --version >/dev/null 2>&1 ||
     skip="lstconv does not start under a 200 MB address-space limit"
-  want=$kFailed msg="lstconv: $(re "$src"): line 1: Out of memory"
+  want=$kFailed msg="lstconv: $(re "$src"): line 1: out of memory"
 }
 
 # Another user converts root's list in place: it becomes theirs, and lstconv says what it lost.

@@ -182,7 +182,7 @@ TEST_F(LstconvCodePage, ATextTheCodePageCannotHoldIsRefused) {
        "--field-key: the character \"Ł\" (U+0141) is not in code page 1252"},
       {{"--code-page", "1253", "--pm", "午後"}, "--pm: the character \"午\" (U+5348) is not in code page 1253"},
 #ifndef _WIN32
-      {{"--field-key", "Schlüssel"}, "--field-key \"Schlüssel\" holds characters outside ASCII: give --code-page"},
+      {{"--field-key", "Schlüssel"}, "--field-key: \"Schlüssel\" holds characters outside ASCII; give --code-page"},
 #endif
   };
   for (const auto& c : cases) {

@@ -108,7 +108,7 @@ TEST_F(LstconvNames, WildcardsAreExpandedUnlessQuotedAndAPatternMatchingNothingF
        "--out-dir outn none*.lst a.lst",
        1,
        Converted("a.lst", "outn\\a.lst"),
-       "lstconv: none*.lst: No file matches\n",
+       "lstconv: none*.lst: no file matches\n",
        "outn",
        {"a.lst"}},
   };

@@ -87,7 +87,7 @@ TEST_F(Lstconv, ReportIntoAFileForManyLists) {
 
   const auto bad = Run({"--report", Path("no/such/folder/report.csv"), Fixture("damaged-v4.lst"), Path("dest.lst")});
   EXPECT_EQ(bad.exitCode, 1);
-  EXPECT_NE(bad.err.find("Cannot create the report"), std::string::npos) << bad.err;
+  EXPECT_NE(bad.err.find("lstconv: --report: cannot create \""), std::string::npos) << bad.err;
   EXPECT_FALSE(fs::exists(Path("dest.lst"))) << "nothing is converted without the report asked for";
 
   // A report named like a list would overwrite it: the source before it is read, or the result.
@@ -110,7 +110,7 @@ TEST_F(Lstconv, StrictRefusesADamagedListAndWritesNothing) {
     const auto before = Files();
     const auto r = Run({"--strict", "--report", "-", fixture, Path("dest.lst")});
     EXPECT_EQ(r.exitCode, 1) << fixture;
-    EXPECT_NE(r.err.find("lstconv: " + fixture + ": Not converted: --strict refuses"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("lstconv: " + fixture + ": not converted: --strict refuses"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find(",cut-at-nul,"), std::string::npos)
         << "the report still lists the list's last event: " << r.err;
     EXPECT_EQ(r.out, "");
@@ -243,7 +243,7 @@ TEST_F(Lstconv, AListThatStartsWithNulIsCut) {
   } cases[] = {
       {{"--strict", "--report", Path("r.csv"), Path("n.lst"), Path("o.lst")},
        1,
-       "lstconv: " + Path("n.lst") + ": Not converted: --strict refuses a list whose reading was reported\n"},
+       "lstconv: " + Path("n.lst") + ": not converted: --strict refuses a list whose reading was reported\n"},
       {{"--report", "-", Path("n.lst"), Path("o.lst")},
        3,
        "lstconv: " + Path("n.lst") + ": File is version 5. Nothing to do\nsource,line,event,field,text\r\n" +
@@ -278,7 +278,7 @@ TEST_F(Lstconv, AReportNameThatCannotBeMadeFailsFirst) {
     const auto r =
         Run({"--report", Path(name), "--out-dir", Path("out"), Fixture("sample-v4.lst"), Fixture("damaged-v4.lst")});
     EXPECT_EQ(r.exitCode, 1) << name;
-    EXPECT_EQ(r.err.rfind("lstconv: Cannot create the report \"" + Path(name) + "\". ", 0), 0u) << r.err;
+    EXPECT_EQ(r.err.rfind("lstconv: --report: cannot create \"" + Path(name) + "\". ", 0), 0u) << r.err;
     EXPECT_EQ(r.out, "") << name;
     EXPECT_FALSE(fs::exists(Path("out/sample-v4.lst"))) << name;
   }

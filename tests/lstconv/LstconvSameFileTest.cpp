@@ -142,7 +142,7 @@ TEST_F(Lstconv, TheNulDeviceIsWrittenStraightInto) {
     EXPECT_EQ(r.out, Fixture("sample-v4.lst") + ": converted from 4.x into " + device + " (5 lines)\n");
     const auto strict = Run({"--strict", Fixture("sample-v4.lst"), device});
     EXPECT_EQ(strict.exitCode, 2) << device;
-    EXPECT_NE(strict.err.find("--strict cannot hold back what a stream (\"" + std::string(device) + "\""),
+    EXPECT_NE(strict.err.find("--strict: cannot hold back what a stream (\"" + std::string(device) + "\""),
               std::string::npos)
         << strict.err;
   }

@@ -343,9 +343,9 @@ TEST_F(Lstconv, UsageHelpAndVersion) {
       {{"--decimal-separator", "ab", "a", "b"}, 2, "", "exactly one character"},
       {{"--field-key", "", "a", "b"}, 2, "", "must not be empty"},
       {{"--", "-h", "out.lst"}, 1, "", "-h: Cannot open file"},
-      {{"--detect"}, 2, "", "--detect needs"},
+      {{"--detect"}, 2, "", "--detect: needs"},
       {{"--out-dir"}, 2, "", "needs a value"},
-      {{"--quiet=no", "a.lst", "b.lst"}, 2, "", "--quiet takes no value"},
+      {{"--quiet=no", "a.lst", "b.lst"}, 2, "", "--quiet: takes no value"},
       {{"--help"}, 0, "Usage: lstconv", ""},
       {{"--version"}, 0, "lstconv ", ""},
   };
