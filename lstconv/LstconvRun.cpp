@@ -262,12 +262,12 @@ int RunLstconv(const std::vector<CommandArgument>& arguments, SourceCheckSeam* s
   }
 }
 
-int CheckStandardOutput(int code) {
+int CheckStandardOutput(int status) {
   const bool flushed = std::fflush(stdout) == 0;
   const int error = errno;
-  if (flushed && !std::ferror(stdout)) return code;
+  if (flushed && !std::ferror(stdout)) return status;
   Report("standard output", std::string(kStreamWriteError) + (flushed ? "" : ". " + ErrnoText(error)));
-  return Worse(code, kExitFailed);
+  return Worse(status, kExitFailed);
 }
 
 }  // namespace halvex
