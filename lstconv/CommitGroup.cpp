@@ -1,8 +1,12 @@
-// CommitGroup: the write-back of a group, then its renames, then one sync a folder.
+// CommitGroup: a group's files made durable together, then its renames, then one sync a folder.
 #include "CommitGroup.h"
 
 #include <algorithm>
+#include <atomic>
+#include <exception>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <utility>
 
 #include "Destination.h"
@@ -12,36 +16,68 @@
 namespace halvex {
 
 void CommitGroup::Add(const Job& job, std::size_t index, ConvertedList list) {
-  members_.push_back({job, index, std::move(list)});
+  members_.push_back({job, index, std::move(list), nullptr});
+}
+
+void CommitGroup::MakeDurable() {
+  for (Member& m : members_) m.list.StartWriteBack();
+  std::atomic<std::size_t> next{0};
+  auto work = [&] {
+    for (std::size_t i; (i = next++) < members_.size();) {
+      try {
+        members_[i].list.MakeDurable();
+      } catch (...) {
+        members_[i].failure = std::current_exception();
+      }
+    }
+  };
+  std::vector<std::thread> helpers;
+  for (std::size_t t = 1; t < std::min(kSyncThreads, members_.size()); ++t) {
+    try {
+      helpers.emplace_back(work);
+    } catch (const std::system_error&) {
+      break;  // fewer threads wait longer, but the work is the same
+    }
+  }
+  work();
+  for (std::thread& t : helpers) t.join();
 }
 
 int CommitGroup::Flush() {
+  MakeDurable();
   int code = kExitConverted;
-  for (Member& m : members_) m.list.StartWriteBack();
   for (Member& m : members_) {
+    if (!m.failure) {
+      code = Worse(code, Replace(m));
+      continue;
+    }
     try {
-      m.list.MakeDurable();
+      std::rethrow_exception(m.failure);
     } catch (const ConvertError& e) {
       ReportConversionFailure(m.job.source, m.job.destination, e);
-      code = Worse(code, kExitFailed);
-      m.failed = true;
+    } catch (const std::exception& e) {
+      Report(m.job.source, e.what());
     }
+    code = Worse(code, kExitFailed);
   }
-  std::vector<std::string> folders;
-  for (Member& m : members_)
-    if (!m.failed) code = Worse(code, Replace(m, folders));
   members_.clear();
-  std::sort(folders.begin(), folders.end());
-  folders.erase(std::unique(folders.begin(), folders.end()), folders.end());
-  for (const std::string& folder : folders)
+  return code;
+}
+
+int CommitGroup::SyncFolders() {
+  int code = kExitConverted;
+  std::sort(folders_.begin(), folders_.end());
+  folders_.erase(std::unique(folders_.begin(), folders_.end()), folders_.end());
+  for (const std::string& folder : folders_)
     if (const std::string reason = SyncFolder(folder); !reason.empty()) {
       Report(folder, "cannot sync the folder; its new names may not survive a power cut. " + reason);
       code = Worse(code, kExitFailed);
     }
+  folders_.clear();
   return code;
 }
 
-int CommitGroup::Replace(Member& m, std::vector<std::string>& folders) {
+int CommitGroup::Replace(Member& m) {
   if (const std::string refusal = destinations_ ? destinations_->AlreadyWritten(m.index) : std::string();
       !refusal.empty()) {
     Report(m.job.source, refusal);
@@ -61,7 +97,9 @@ int CommitGroup::Replace(Member& m, std::vector<std::string>& folders) {
           std::to_string(m.list.result.lines) + " lines)\n");
   // The list is converted; what its file could not keep (another user's ownership) is said.
   if (!m.list.result.notKept.empty()) Report(destination, m.list.result.notKept);
-  if (std::string folder = m.list.Folder(); !folder.empty()) folders.push_back(std::move(folder));
+  // Folders repeat from list to list in a batch: one entry each, however long the run.
+  if (std::string folder = m.list.Folder(); !folder.empty() && (folders_.empty() || folders_.back() != folder))
+    folders_.push_back(std::move(folder));
   return kExitConverted;
 }
 

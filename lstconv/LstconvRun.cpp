@@ -126,8 +126,9 @@ int ConvertAll(const RunContext& run) {
   const std::vector<Job> jobs = JobsOf(options);
   if (options.mode == LstconvMode::kConvertOne) {
     CommitGroup group(nullptr);
-    const int code = ConvertJob(jobs[0], run, group, 0);
-    return Worse(code, group.Flush());
+    int code = ConvertJob(jobs[0], run, group, 0);
+    code = Worse(code, group.Flush());
+    return Worse(code, group.SyncFolders());
   }
   BatchDestinations destinations(jobs);
   CommitGroup group(&destinations);
@@ -144,7 +145,8 @@ int ConvertAll(const RunContext& run) {
     if (group.Full()) code = Worse(code, group.Flush());
     code = Worse(code, ConvertJob(jobs[i], run, group, i));
   }
-  return Worse(code, group.Flush());
+  code = Worse(code, group.Flush());
+  return Worse(code, group.SyncFolders());
 }
 
 int Detect(const LstconvOptions& options) {
