@@ -2,6 +2,7 @@
 // gives, never from printf, whose rounding differs between C libraries.
 #include "NumberText.h"
 
+#include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -86,8 +87,10 @@ bool WriteShortDecimal(char*& p, char* end, double magnitude, char decimalSepara
   }
   // Below 2^33 doubles lie less than 2^-20 apart, far closer than 0.001: at most one text with k
   // decimals reads back as the magnitude, the integer nearest magnitude * 10^k finds it, and the
-  // smallest k that reads back gives the shortest text, at most 10 + 3 digits.
-  if (magnitude >= 0x1p33) return false;
+  // smallest k that reads back gives the shortest text, at most 10 + 3 digits. Whether it reads
+  // back is one division, which must round once: not so with the x87's extended precision (the
+  // 32-bit build), where the general path writes every such value.
+  if (FLT_EVAL_METHOD != 0 || magnitude >= 0x1p33) return false;
   static constexpr std::uint64_t kScales[] = {1, 10, 100, 1000};
   for (int k = 1; k <= 3; ++k) {
     const auto scale = static_cast<double>(kScales[k]);
