@@ -94,7 +94,8 @@ bool WriteShortDecimal(char*& p, char* end, double magnitude, char decimalSepara
   static constexpr std::uint64_t kScales[] = {1, 10, 100, 1000};
   for (int k = 1; k <= 3; ++k) {
     const auto scale = static_cast<double>(kScales[k]);
-    const auto scaled = static_cast<std::uint64_t>(magnitude * scale + 0.5);
+    // Only a candidate, and the product lies next to it whenever one reads back: halves never occur.
+    const auto scaled = static_cast<std::uint64_t>(magnitude * scale + 0.5);  // NOLINT(bugprone-incorrect-roundings)
     if (static_cast<double>(scaled) / scale != magnitude) continue;
     p = std::to_chars(p, end, scaled / kScales[k]).ptr;
     *p++ = decimalSeparator;

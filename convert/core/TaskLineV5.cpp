@@ -2,7 +2,7 @@
 // sized once for the worst case.
 #include "TaskLineV5.h"
 
-#include <cstring>
+#include <algorithm>
 
 #include "ByteScan.h"
 #include "CommaText.h"
@@ -70,10 +70,7 @@ void AppendV5Line(const TBackUp5& record, std::string_view fieldKey, char decima
   // unless its decimal separator does: they are written straight into the line.
   auto flag = [&](bool value) {
     // Copies of a fixed size, which the compiler turns into single stores.
-    if (value)
-      std::memcpy(out, "TRUE,", 5), out += 5;
-    else
-      std::memcpy(out, "FALSE,", 6), out += 6;
+    out = value ? std::copy_n("TRUE,", 5, out) : std::copy_n("FALSE,", 6, out);
   };
   auto whole = [&](std::int64_t value) {
     out += FormatWholeNumber(out, value);
@@ -95,8 +92,7 @@ void AppendV5Line(const TBackUp5& record, std::string_view fieldKey, char decima
     // One scan settles the usual text: no byte in it needs quotes or ends a line.
     const std::size_t first = FindCommaTextSpecialOrNul(value.data(), 0, value.size());
     if (first == value.size()) {
-      std::memcpy(out, value.data(), value.size());
-      out += value.size();
+      out += value.copy(out, value.size());
       *out++ = ',';
     } else if (FindLineEnd(value, first) == value.size()) {
       item(value);
