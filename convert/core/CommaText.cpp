@@ -100,7 +100,9 @@ void SplitCommaTextViews(std::string_view line, std::vector<std::string_view>& i
   const LeadByteTable& lead = page.leadBytes;
   const bool hasLead = page.doubleByte;
   const std::size_t n = line.size();
-  auto at = [&](std::size_t i) { return static_cast<unsigned char>(line[i]); };
+  // Positions are checked against n by the loops: views are made from the bytes, unchecked again.
+  const char* const text = line.data();
+  auto at = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
   auto skipBlanks = [&](std::size_t i) {
     while (i < n && IsBlank(at(i))) ++i;
     return i;
@@ -136,7 +138,7 @@ void SplitCommaTextViews(std::string_view line, std::vector<std::string_view>& i
           closed = true;
         }
       }
-      const std::string_view tail = line.substr(start, i - start);
+      const std::string_view tail(text + start, i - start);
       if (closed) ++i;  // the closing quote
       if (collapsed) {
         arena.append(tail);
@@ -152,7 +154,7 @@ void SplitCommaTextViews(std::string_view line, std::vector<std::string_view>& i
         // A quote inside an unquoted item is part of it.
         while ((i = FindCommaTextSpecial(line.data(), i, n)) < n && line[i] == '"') ++i;
       }
-      items.push_back(line.substr(start, i - start));
+      items.emplace_back(text + start, i - start);
     }
     i = skipBlanks(i);
     if (i < n && line[i] == ',') {
