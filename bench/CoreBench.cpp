@@ -69,11 +69,13 @@ void BM_Unscramble(benchmark::State& state) {
 }
 BENCHMARK(BM_Unscramble);
 
+// A date of a few decimals, as most lists hold (0), and one of 17 digits (1), which takes from_chars.
 void BM_ReadRealNumber(benchmark::State& state) {
+  const char* text = state.range(0) ? "38353.895833333336" : "38353.5";
   double value = 0;
-  for (auto _ : state) benchmark::DoNotOptimize(ReadRealNumber("38353.5", '.', value));
+  for (auto _ : state) benchmark::DoNotOptimize(ReadRealNumber(text, '.', value));
 }
-BENCHMARK(BM_ReadRealNumber);
+BENCHMARK(BM_ReadRealNumber)->Arg(0)->Arg(1);
 
 void BM_ReadWholeNumber(benchmark::State& state) {
   std::int32_t value = 0;
@@ -94,12 +96,14 @@ void BM_ReadDate(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadDate);
 
+// A date whole or of a few decimals (0, 1), which take the short path, and one of a time of day (2).
 void BM_RealNumberText(benchmark::State& state) {
+  static constexpr double kValues[] = {38353.0, 38353.125, 38353.895833333336};
   char text[kNumberTextMax];
-  double value = 38353.895833333336;
+  const double value = kValues[state.range(0)];
   for (auto _ : state) benchmark::DoNotOptimize(FormatRealNumber(text, value, '.'));
 }
-BENCHMARK(BM_RealNumberText);
+BENCHMARK(BM_RealNumberText)->DenseRange(0, 2);
 
 void BM_ParseV4Line(benchmark::State& state) {
   const LocaleValues locale;

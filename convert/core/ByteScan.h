@@ -110,6 +110,24 @@ inline std::size_t FindCommaTextSpecial(const char* text, std::size_t from, std:
       [](std::uint64_t x) { return Below(x, 33) | Equal(x, '"') | Equal(x, ','); }, IsCommaTextSpecial);
 }
 
+// The same with NUL counted too. A text with none of these bytes needs no quotes and holds no byte
+// that ends a line (CR and LF are blanks), so a writer that must check both does it in one scan.
+inline std::size_t FindCommaTextSpecialOrNul(const char* text, std::size_t from, std::size_t n) {
+  using namespace byte_scan;
+  return Find(
+      text, from, n,
+#ifdef HALVEX_SSE2_SCANS
+      [](__m128i x) {
+        const __m128i upTo32 = _mm_cmpeq_epi8(_mm_min_epu8(x, _mm_set1_epi8(32)), x);
+        return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(upTo32, _mm_or_si128(Is(x, '"'), Is(x, ',')))));
+      },
+#else
+      0,
+#endif
+      [](std::uint64_t x) { return Below(x, 33) | Equal(x, '"') | Equal(x, ','); },
+      [](unsigned char c) { return c <= 32 || c == '"' || c == ','; });
+}
+
 // True for CR, LF and NUL: the bytes at which a stored list is cut into lines.
 inline bool IsLineEnd(unsigned char c) { return c == '\r' || c == '\n' || c == '\0'; }
 

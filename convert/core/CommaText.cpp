@@ -12,10 +12,11 @@ namespace {
 
 bool IsBlank(unsigned char c) { return c >= 1 && c <= 32; }
 
-bool NeedsQuotes(std::string_view item, const CodePage& page) {
-  // Most code pages have no double-byte characters, and then every byte can be judged on its own,
-  // which lets the scan run without a dependency from byte to byte.
-  if (!page.doubleByte) return FindCommaTextSpecial(item.data(), 0, item.size()) != item.size();
+// Whether an item whose first special byte (judged byte by byte) is at `first` needs quotes: in a
+// code page with double-byte characters, only when some special byte is no trail byte.
+bool NeedsQuotes(std::string_view item, std::size_t first, const CodePage& page) {
+  if (first == item.size()) return false;
+  if (!page.doubleByte) return true;
   const auto* p = reinterpret_cast<const unsigned char*>(item.data());
   const auto* end = p + item.size();
   while (p < end) {
@@ -39,17 +40,21 @@ char* Copy(char* out, std::string_view text) {
 }  // namespace
 
 char* WriteCommaTextItem(char* out, std::string_view item, const CodePage& page) {
-  if (!NeedsQuotes(item, page)) return Copy(out, item);
+  // Judged byte by byte first, sixteen bytes at a time: an item with no special byte at all needs
+  // no quotes in any code page, and most code pages have no double-byte characters to step over.
+  std::size_t first = FindCommaTextSpecial(item.data(), 0, item.size());
+  if (!NeedsQuotes(item, first, page)) return Copy(out, item);
   // In quotes, with each quote doubled; whole runs of plain bytes are copied at once.
   *out++ = '"';
   std::size_t start = 0;
   if (!page.doubleByte) {
+    // No quote stands before the first special byte.
     for (const char* quote;
-         (quote = static_cast<const char*>(std::memchr(item.data() + start, '"', item.size() - start)));) {
+         (quote = static_cast<const char*>(std::memchr(item.data() + first, '"', item.size() - first)));) {
       const std::size_t q = static_cast<std::size_t>(quote - item.data());
       out = Copy(out, item.substr(start, q + 1 - start));
       *out++ = '"';
-      start = q + 1;
+      start = first = q + 1;
     }
   } else {
     for (std::size_t i = 0; i < item.size(); ++i) {
@@ -95,7 +100,9 @@ void SplitCommaTextViews(std::string_view line, std::vector<std::string_view>& i
   const LeadByteTable& lead = page.leadBytes;
   const bool hasLead = page.doubleByte;
   const std::size_t n = line.size();
-  auto at = [&](std::size_t i) { return static_cast<unsigned char>(line[i]); };
+  // Positions are checked against n by the loops: views are made from the bytes, unchecked again.
+  const char* const text = line.data();
+  auto at = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
   auto skipBlanks = [&](std::size_t i) {
     while (i < n && IsBlank(at(i))) ++i;
     return i;
@@ -131,7 +138,7 @@ void SplitCommaTextViews(std::string_view line, std::vector<std::string_view>& i
           closed = true;
         }
       }
-      const std::string_view tail = line.substr(start, i - start);
+      const std::string_view tail(text + start, i - start);
       if (closed) ++i;  // the closing quote
       if (collapsed) {
         arena.append(tail);
@@ -147,7 +154,7 @@ void SplitCommaTextViews(std::string_view line, std::vector<std::string_view>& i
         // A quote inside an unquoted item is part of it.
         while ((i = FindCommaTextSpecial(line.data(), i, n)) < n && line[i] == '"') ++i;
       }
-      items.push_back(line.substr(start, i - start));
+      items.emplace_back(text + start, i - start);
     }
     i = skipBlanks(i);
     if (i < n && line[i] == ',') {

@@ -1,6 +1,7 @@
 // GUID texts in the form of StringFromCLSID.
 #include "GuidText.h"
 
+#include <cstring>
 #include <exception>
 
 #include "ConvertError.h"
@@ -9,12 +10,19 @@
 namespace halvex {
 namespace {
 
+// The two hexadecimal digits of every byte value, so that each byte is one lookup.
+constexpr auto kHexPairs = [] {
+  constexpr char kHex[] = "0123456789ABCDEF";
+  std::array<std::array<char, 2>, 256> pairs{};
+  for (std::size_t i = 0; i < pairs.size(); ++i) pairs[i] = {kHex[i >> 4], kHex[i & 15]};
+  return pairs;
+}();
+
 void FormatGuid(const std::array<std::uint8_t, 16>& b, char* out) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
   char* p = out;
   auto put = [&](std::uint8_t byte) {
-    *p++ = kHex[byte >> 4];
-    *p++ = kHex[byte & 15];
+    std::memcpy(p, kHexPairs[byte].data(), 2);
+    p += 2;
   };
   *p++ = '{';
   put(b[3]), put(b[2]), put(b[1]), put(b[0]);

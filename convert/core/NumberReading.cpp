@@ -1,8 +1,11 @@
-// Number readings. The grammar is checked here byte by byte; the value of a real number then comes
-// from std::from_chars on a normalised copy, which rounds correctly on every platform.
+// Number readings. The grammar is checked here byte by byte. The value of a real number of up to
+// 15 digits is then one exact division; any other comes from std::from_chars on a normalised copy.
+// Both round correctly on every platform.
 #include "NumberReading.h"
 
+#include <cfloat>
 #include <charconv>
+#include <cstdint>
 #include <string>
 #include <system_error>
 
@@ -92,6 +95,20 @@ bool ReadRealNumber(std::string_view text, char decimalSeparator, double& value)
   }
   while (i < n && text[i] == ' ') ++i;
   if (i != n) return false;
+
+  // Up to 15 digits and no exponent, as dates are written: the digits as a whole number and 10^k
+  // (k at most 15) are exact doubles, and one division rounds their quotient to the nearest double,
+  // ties to even, as from_chars does. Not where the x87's extended precision would round it twice.
+  if (FLT_EVAL_METHOD == 0 && exponent == 0 && intDigits.size() + fracDigits.size() <= 15) {
+    static constexpr double kPowersOf10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                             1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    std::uint64_t digits = 0;
+    for (const char c : intDigits) digits = digits * 10 + static_cast<unsigned>(c - '0');
+    for (const char c : fracDigits) digits = digits * 10 + static_cast<unsigned>(c - '0');
+    const double magnitude = static_cast<double>(digits) / kPowersOf10[fracDigits.size()];
+    value = negative ? -magnitude : magnitude;
+    return true;
+  }
 
   // Normalised copy: [-]digits[.digits]e[-]exponent. Short items, the usual case, stay on the stack.
   char small[80];

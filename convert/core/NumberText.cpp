@@ -2,8 +2,10 @@
 // gives, never from printf, whose rounding differs between C libraries.
 #include "NumberText.h"
 
+#include <cfloat>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 namespace halvex {
@@ -70,6 +72,42 @@ Digits SignificantDigits(double magnitude) {
   return out;
 }
 
+// The text of a magnitude that is whole or has at most three decimals, and small enough that the
+// digits below are exactly those of the general path; false for any other, which that path writes.
+// Most lists' dates are such values (38353, 38353.5, 38001.001), and the general path costs two
+// conversions of the double to text.
+bool WriteShortDecimal(char*& p, char* end, double magnitude, char decimalSeparator) {
+  // A whole magnitude below 1e15 has at most 15 digits. Doubles this small lie at most 1 apart, so
+  // no text with fewer significant digits reads back as it: its digits are its shortest text.
+  if (magnitude < 1e15) {
+    if (const auto whole = static_cast<std::uint64_t>(magnitude); static_cast<double>(whole) == magnitude) {
+      p = std::to_chars(p, end, whole).ptr;
+      return true;
+    }
+  }
+  // Below 2^33 doubles lie less than 2^-20 apart, far closer than 0.001: at most one text with k
+  // decimals reads back as the magnitude, the integer nearest magnitude * 10^k finds it, and the
+  // smallest k that reads back gives the shortest text, at most 10 + 3 digits. Whether it reads
+  // back is one division, which must round once: not so with the x87's extended precision (the
+  // 32-bit build), where the general path writes every such value.
+  if (FLT_EVAL_METHOD != 0 || magnitude >= 0x1p33) return false;
+  static constexpr std::uint64_t kScales[] = {1, 10, 100, 1000};
+  for (int k = 1; k <= 3; ++k) {
+    const auto scale = static_cast<double>(kScales[k]);
+    // Only a candidate, and the product lies next to it whenever one reads back: halves never occur.
+    const auto scaled = static_cast<std::uint64_t>(magnitude * scale + 0.5);  // NOLINT(bugprone-incorrect-roundings)
+    if (static_cast<double>(scaled) / scale != magnitude) continue;
+    p = std::to_chars(p, end, scaled / kScales[k]).ptr;
+    *p++ = decimalSeparator;
+    // k digits, zeros first; the last is never 0, or a smaller k would have read back.
+    std::uint64_t fraction = scaled % kScales[k];
+    for (int i = k - 1; i >= 0; --i, fraction /= 10) p[i] = static_cast<char>('0' + fraction % 10);
+    p += k;
+    return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::size_t FormatWholeNumber(char* out, std::int64_t value) {
@@ -100,6 +138,8 @@ std::size_t FormatRealNumber(char* const out, double value, char decimalSeparato
     *p++ = '0';
   } else {
     if (value < 0) *p++ = '-';
+    if (WriteShortDecimal(p, out + kNumberTextMax, std::fabs(value), decimalSeparator))
+      return static_cast<std::size_t>(p - out);
     const Digits digits = SignificantDigits(std::fabs(value));
     const int n = digits.count;
     const int e = digits.exponent;

@@ -44,7 +44,11 @@ int ReadFields(const std::vector<std::string_view>& items, TBackUp4& r, char dec
 
   const std::string_view* item = next();
   if (!item) return stopped();
-  r.Text1.assign(1, '"').append(*item).append(1, '"');
+  // In place, with no appends: the size is the line before's on most lines, and nothing moves.
+  r.Text1.resize(item->size() + 2);
+  r.Text1.front() = '"';
+  item->copy(r.Text1.data() + 1, item->size());
+  r.Text1.back() = '"';
   if (!text(r.Text2) || !text(r.Text3)) return stopped();
   if (!(item = next())) return stopped();
   r.ScheduleKind = V4KindFromWord(*item);

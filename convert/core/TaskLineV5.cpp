@@ -2,6 +2,9 @@
 // sized once for the worst case.
 #include "TaskLineV5.h"
 
+#include <algorithm>
+
+#include "ByteScan.h"
 #include "CommaText.h"
 #include "GuidText.h"
 #include "NumberText.h"
@@ -58,31 +61,54 @@ void AppendV5Line(const TBackUp5& record, std::string_view fieldKey, char decima
   buffer.resize(start + bound);
   char* out = buffer.data() + start;
 
-  bool first = true;
+  // Each item is written with the comma after it; the last comma is taken back at the end.
   auto item = [&](std::string_view value) {
-    if (!first) *out++ = ',';
-    first = false;
     out = WriteCommaTextItem(out, value, page);
+    *out++ = ',';
   };
-  char number[kNumberTextMax];
-  auto real = [&](double value) { item(std::string_view(number, FormatRealNumber(number, value, decimalSeparator))); };
-  auto whole = [&](std::int64_t value) { item(std::string_view(number, FormatWholeNumber(number, value))); };
+  // Words and whole numbers ("-" and digits) never need quotes, and neither does a real number
+  // unless its decimal separator does: they are written straight into the line.
+  auto flag = [&](bool value) {
+    // Copies of a fixed size, which the compiler turns into single stores.
+    out = value ? std::copy_n("TRUE,", 5, out) : std::copy_n("FALSE,", 6, out);
+  };
+  auto whole = [&](std::int64_t value) {
+    out += FormatWholeNumber(out, value);
+    *out++ = ',';
+  };
+  const bool separatorNeedsQuotes = IsCommaTextSpecial(static_cast<unsigned char>(decimalSeparator));
+  auto real = [&](double value) {
+    if (separatorNeedsQuotes) {
+      char number[kNumberTextMax];
+      return item(std::string_view(number, FormatRealNumber(number, value, decimalSeparator)));
+    }
+    out += FormatRealNumber(out, value, decimalSeparator);
+    *out++ = ',';
+  };
   // A list is cut into lines at CR, LF and NUL when it is loaded, and a NUL ends the whole list:
   // a text holding one (an old line can unscramble to any byte) would split its task in two or
   // lose every task after it. Such bytes are written as blanks.
   auto text = [&](const std::string& value) {
-    if (FindLineEnd(value, 0) == value.size()) return item(value);
-    std::string safe = value;
-    for (char& c : safe)
-      if (IsLineEnd(static_cast<unsigned char>(c))) c = ' ';
-    item(safe);
+    // One scan settles the usual text: no byte in it needs quotes or ends a line.
+    const std::size_t first = FindCommaTextSpecialOrNul(value.data(), 0, value.size());
+    if (first == value.size()) {
+      out += value.copy(out, value.size());
+      *out++ = ',';
+    } else if (FindLineEnd(value, first) == value.size()) {
+      item(value);
+    } else {
+      std::string safe = value;
+      for (char& c : safe)
+        if (IsLineEnd(static_cast<unsigned char>(c))) c = ' ';
+      item(safe);
+    }
   };
   text(record.Text1);
   text(record.Text2);
   text(record.Text3);
   item(KindWord(record.ScheduleKind));
-  for (const bool flag : {record.Flag5, record.Flag6, record.Flag7, record.Flag8, record.Flag9, record.Flag10})
-    item(BoolToWord(flag));
+  for (const bool value : {record.Flag5, record.Flag6, record.Flag7, record.Flag8, record.Flag9, record.Flag10})
+    flag(value);
   text(record.Text11);
   real(record.DateTime);
   whole(record.Byte13);
@@ -91,16 +117,17 @@ void AppendV5Line(const TBackUp5& record, std::string_view fieldKey, char decima
   text(record.Text16);
   text(record.Text17);
   text(record.Id);
-  item(BoolToWord(record.Flag19));
+  flag(record.Flag19);
   text(record.Text20);
   whole(record.Number21);
   text(record.Text22);
   item(scrambled);
   text(record.Text24);
-  item(BoolToWord(record.Flag25));
+  flag(record.Flag25);
   whole(record.Number26);
   real(record.Float27);
   whole(record.Byte28);
+  --out;  // the comma after the last item
   buffer.resize(static_cast<std::size_t>(out - buffer.data()));
 }
 

@@ -43,6 +43,9 @@ TEST(ByteScan, FindsWhatAByteByByteReadingFinds) {
           << "line end from " << from << " in a text of " << text.size();
       ASSERT_EQ(FindCommaTextSpecial(text.data(), from, text.size()), ReferenceFind(text, from, IsCommaTextSpecial))
           << "comma-text special from " << from << " in a text of " << text.size();
+      ASSERT_EQ(FindCommaTextSpecialOrNul(text.data(), from, text.size()),
+                ReferenceFind(text, from, [](unsigned char c) { return c == 0 || IsCommaTextSpecial(c); }))
+          << "comma-text special or NUL from " << from << " in a text of " << text.size();
     }
   }
 }

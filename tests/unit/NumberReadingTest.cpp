@@ -1,7 +1,10 @@
 // The whole-number and real-number readings of version 3 and 4 fields.
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
+#include <random>
+#include <string>
 
 #include "NumberReading.h"
 
@@ -119,4 +122,26 @@ TEST(NumberReading, LongMantissasReadExactly) {
   EXPECT_EQ(value, 1e-201);
   ASSERT_TRUE(ReadRealNumber("0.66666666666666666666666666666666666666666666", '.', value));
   EXPECT_EQ(value, 2.0 / 3.0);
+}
+
+// Short decimals, the usual dates, take a shorter way than long ones: any digits of every length
+// around where it ends (15), with the separator anywhere and either sign, read as from_chars
+// reads them, down to the sign of a zero.
+TEST(NumberReading, DecimalsOfEveryLengthReadAsFromChars) {
+  std::mt19937_64 random(20261217);
+  for (int n = 0; n < 200000; ++n) {
+    const std::size_t length = 1 + random() % 18;
+    std::string digits;
+    for (std::size_t i = 0; i < length; ++i) digits += static_cast<char>('0' + random() % (n % 3 ? 10 : 2));
+    std::string text = digits;
+    text.insert(random() % (length + 1), ".");
+    if (random() % 4 == 0) text.insert(0, "-");
+    double expected = 0;
+    const auto parsed = std::from_chars(text.data(), text.data() + text.size(), expected);
+    ASSERT_EQ(parsed.ptr, text.data() + text.size()) << text;
+    double value = 777;
+    ASSERT_TRUE(ReadRealNumber(text, '.', value)) << text;
+    ASSERT_EQ(value, expected) << text;
+    ASSERT_EQ(std::signbit(value), std::signbit(expected)) << text;
+  }
 }

@@ -56,15 +56,23 @@ TEST(NumberText, RoundsTo18DigitsBeforeRoundingTo15) {
   EXPECT_EQ(RealNumberText(-456.2472387997895, '.'), "-456.24723879979");
 }
 
-// The same rounding done the slow way, on the 18-digit text, for many values of every magnitude.
+// The same rounding done the slow way, on the 18-digit text, for many values of every magnitude:
+// any bits, and the whole numbers and short decimals that the writer takes a shorter way for, at
+// magnitudes on both sides of where that way ends (2^33, 1e15), with their neighbours.
 TEST(NumberText, AgreesWithRoundingThe18DigitTextByHand) {
   std::mt19937_64 random(20261215);
-  for (int n = 0; n < 200000; ++n) {
-    const std::uint64_t bits = random();
+  std::uniform_real_distribution<double> unit(0.5, 1.0);
+  for (int n = 0; n < 400000; ++n) {
     double value;
-    std::memcpy(&value, &bits, sizeof value);
-    if (!std::isfinite(value) || value == 0) continue;
-    if (n % 2) value = std::round(value * 1e3) / 1e3;  // also short decimals, the usual dates
+    if (n % 2 == 0) {
+      const std::uint64_t bits = random();
+      std::memcpy(&value, &bits, sizeof value);
+    } else {
+      const double scale = std::pow(10.0, static_cast<double>(random() % 5));  // 0 to 4 decimals
+      value = std::round(std::ldexp(unit(random), static_cast<int>(random() % 64) - 12) * scale) / scale;
+      if (n % 3 == 0) value = std::nextafter(value, n % 5 ? 0.0 : 1e300);
+      if (n % 7 == 0) value = -value;
+    }
     if (!std::isfinite(value) || value == 0) continue;
     char text[64];
     const auto end = std::to_chars(text, text + sizeof text, std::fabs(value), std::chars_format::scientific, 17).ptr;
@@ -92,7 +100,7 @@ TEST(NumberText, AgreesWithRoundingThe18DigitTextByHand) {
     } else {
       expected += d15.substr(0, 1) + (count > 1 ? "." + d15.substr(1) : "") + "E" + std::to_string(exponent - 1);
     }
-    ASSERT_EQ(RealNumberText(value, '.'), expected) << "bits " << std::hex << bits;
+    ASSERT_EQ(RealNumberText(value, '.'), expected) << "value " << std::hexfloat << value;
   }
 }
 
