@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/posix/Iconv.h"
+#include "posix/Iconv.h"
 
 namespace halvex {
 

@@ -15,7 +15,7 @@
 #include <filesystem>
 
 #include "FileIo.h"
-#include "platform/posix/Iconv.h"
+#include "posix/Iconv.h"
 
 namespace halvex {
 namespace {

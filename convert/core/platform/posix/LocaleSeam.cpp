@@ -8,7 +8,7 @@
 #include <string>
 
 #include "AsciiCase.h"
-#include "platform/posix/Iconv.h"
+#include "posix/Iconv.h"
 
 namespace halvex {
 
