@@ -1,4 +1,5 @@
-// CommitGroup: a group's files made durable together, then its renames, then one sync a folder.
+// CommitGroup: a group's files made durable together while the next is converted, then its renames,
+// then one sync a folder.
 #include "CommitGroup.h"
 
 #include <algorithm>
@@ -19,34 +20,40 @@ void CommitGroup::Add(const Job& job, std::size_t index, ConvertedList list) {
   members_.push_back({job, index, std::move(list), nullptr});
 }
 
-void CommitGroup::MakeDurable() {
-  for (Member& m : members_) m.list.StartWriteBack();
-  std::atomic<std::size_t> next{0};
-  auto work = [&] {
-    for (std::size_t i; (i = next++) < members_.size();) {
+CommitGroup::~CommitGroup() {
+  for (std::thread& t : syncers_) t.join();
+}
+
+void CommitGroup::StartSyncing(bool alsoHere) {
+  syncing_ = std::move(members_);
+  members_.clear();
+  for (Member& m : syncing_) m.list.StartWriteBack();
+  next_ = 0;
+  auto work = [this] {
+    for (std::size_t i; (i = next_++) < syncing_.size();) {
       try {
-        members_[i].list.MakeDurable();
+        syncing_[i].list.MakeDurable();
       } catch (...) {
-        members_[i].failure = std::current_exception();
+        syncing_[i].failure = std::current_exception();
       }
     }
   };
-  std::vector<std::thread> helpers;
-  for (std::size_t t = 1; t < std::min(kSyncThreads, members_.size()); ++t) {
+  const std::size_t threads = std::min(kSyncThreads, syncing_.size());
+  for (std::size_t t = alsoHere ? 1 : 0; t < threads; ++t) {
     try {
-      helpers.emplace_back(work);
+      syncers_.emplace_back(work);
     } catch (const std::system_error&) {
-      break;  // fewer threads wait longer, but the work is the same
+      break;  // fewer threads wait longer; with none, this one does the work
     }
   }
-  work();
-  for (std::thread& t : helpers) t.join();
+  if (alsoHere || syncers_.empty()) work();
 }
 
-int CommitGroup::Flush() {
-  MakeDurable();
+int CommitGroup::PutSyncedInPlace() {
+  for (std::thread& t : syncers_) t.join();
+  syncers_.clear();
   int code = kExitConverted;
-  for (Member& m : members_) {
+  for (Member& m : syncing_) {
     if (!m.failure) {
       code = Worse(code, Replace(m));
       continue;
@@ -60,8 +67,22 @@ int CommitGroup::Flush() {
     }
     code = Worse(code, kExitFailed);
   }
-  members_.clear();
+  syncing_.clear();
   return code;
+}
+
+int CommitGroup::Flush() {
+  const int code = PutSyncedInPlace();
+  StartSyncing(false);
+  return code;
+}
+
+int CommitGroup::Finish() {
+  int code = PutSyncedInPlace();
+  // Nothing is left to convert meanwhile: this thread waits too.
+  StartSyncing(true);
+  code = Worse(code, PutSyncedInPlace());
+  return Worse(code, SyncFolders());
 }
 
 int CommitGroup::SyncFolders() {

@@ -127,8 +127,7 @@ int ConvertAll(const RunContext& run) {
   if (options.mode == LstconvMode::kConvertOne) {
     CommitGroup group(nullptr);
     int code = ConvertJob(jobs[0], run, group, 0);
-    code = Worse(code, group.Flush());
-    return Worse(code, group.SyncFolders());
+    return Worse(code, group.Finish());
   }
   BatchDestinations destinations(jobs);
   CommitGroup group(&destinations);
@@ -145,8 +144,7 @@ int ConvertAll(const RunContext& run) {
     if (group.Full()) code = Worse(code, group.Flush());
     code = Worse(code, ConvertJob(jobs[i], run, group, i));
   }
-  code = Worse(code, group.Flush());
-  return Worse(code, group.SyncFolders());
+  return Worse(code, group.Finish());
 }
 
 int Detect(const LstconvOptions& options) {
@@ -248,7 +246,7 @@ int Run(const std::vector<CommandArgument>& arguments, SourceCheckSeam* seam) {
 }  // namespace
 
 void PrepareLstconvProcess() {
-  TrackPendingTemporaryFiles(CommitGroup::kLimit + 2);
+  TrackPendingTemporaryFiles(2 * CommitGroup::kLimit + 2);
   RemoveTemporaryFileOnInterrupt();
 }
 
