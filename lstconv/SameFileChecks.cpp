@@ -9,6 +9,7 @@ namespace halvex {
 
 const char* OutputWritingInto(const std::string& source, const std::optional<FileIdentity>& standardOutput,
                               const std::optional<FileIdentity>& reportStream) {
+  if (!standardOutput && !reportStream) return nullptr;  // both go to a terminal, a pipe or a device
   const std::optional<FileIdentity> identity = IdentifyFile(source);
   if (!identity) return nullptr;
   return *identity == standardOutput ? "standard output"

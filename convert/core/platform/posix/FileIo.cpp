@@ -184,6 +184,23 @@ FileState StateOf(const struct stat& st) {
                    static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
 }
 
+// The process's umask, read once: reading it means setting it, which no writer should race, and no
+// program of ours changes it.
+mode_t ProcessUmask() {
+  static const mode_t mask = [] {
+    const mode_t m = umask(0);
+    umask(m);
+    return m;
+  }();
+  return mask;
+}
+
+// Whether /proc shows this process's files, asked once: a program does not lose it while it runs.
+bool ProcReachable() {
+  static const bool reachable = access("/proc/self/fd", X_OK) == 0;
+  return reachable;
+}
+
 // A fresh name beside the destination for a complete unnamed file.
 std::string TemporaryName(const std::string& folder, const std::string& prefix, unsigned attempt) {
   static std::atomic<unsigned> counter{0};
@@ -285,9 +302,7 @@ AtomicFileWriter::AtomicFileWriter(const std::string& destination, std::string_v
   struct stat st;
   const bool exists = stat(target.c_str(), &st) == 0;
   // A new file gets the usual 0666 less the umask; a replaced one keeps its own permissions.
-  const mode_t mask = umask(0);
-  umask(mask);
-  const mode_t mode = exists ? st.st_mode & 07777 : 0666 & ~mask;
+  const mode_t mode = exists ? st.st_mode & 07777 : 0666 & ~ProcessUmask();
   if (exists) {
     if (S_ISDIR(st.st_mode)) Fail(ConvertErrorKind::kCreate, "Cannot create file", destination, EISDIR);
     // A terminal, /dev/null or a pipe takes the text as it comes: it is no file to replace.
@@ -308,7 +323,7 @@ AtomicFileWriter::AtomicFileWriter(const std::string& destination, std::string_v
   const std::string folder = FolderOf(target);
 #if defined(__linux__) && defined(O_TMPFILE)
   // Linking the finished file in goes through /proc; without it the file is named from the start.
-  if (access("/proc/self/fd", X_OK) == 0) {
+  if (ProcReachable()) {
     impl_->fd = open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
     impl_->unnamed = impl_->fd >= 0;
   }
@@ -333,6 +348,7 @@ AtomicFileWriter& AtomicFileWriter::operator=(AtomicFileWriter&&) noexcept = def
 AtomicFileWriter::~AtomicFileWriter() {
   if (!impl_) return;  // moved from
   if (impl_->fd >= 0) close(impl_->fd);
+  if (impl_->pendingSlot < 0 && (impl_->committed || impl_->temporary.empty())) return;  // nothing named
   const SignalsHeld held;
   ForgetPending(impl_->pendingSlot);
   if (!impl_->committed && !impl_->temporary.empty()) unlink(impl_->temporary.c_str());
