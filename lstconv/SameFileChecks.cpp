@@ -35,15 +35,20 @@ BatchDestinations::BatchDestinations(const std::vector<Job>& jobs)
   for (std::size_t i = 0; i < jobs.size(); ++i) {
     sources_[i] = IdentifyFile(jobs[i].source);
     destinations_[i] = IdentifyFile(jobs[i].destination);
+    if (sources_[i]) firstSource_.emplace(*sources_[i], i);
   }
+}
+
+std::optional<std::size_t> BatchDestinations::Find(const JobOf& jobs, const std::optional<FileIdentity>& id) {
+  if (!id) return std::nullopt;
+  const auto found = jobs.find(*id);
+  return found == jobs.end() ? std::nullopt : std::optional<std::size_t>(found->second);
 }
 
 BatchVerdict BatchDestinations::Verdict(std::size_t i) const {
   const std::string& destination = jobs_[i].destination;
-  if (sources_[i])
-    for (std::size_t earlier = 0; earlier < i; ++earlier)
-      if (sources_[earlier] == sources_[i])
-        return {BatchVerdict::kAgain, "the same file as \"" + jobs_[earlier].source + "\"; converted once"};
+  if (const std::optional<std::size_t> earlier = Find(firstSource_, sources_[i]); earlier && *earlier < i)
+    return {BatchVerdict::kAgain, "the same file as \"" + jobs_[*earlier].source + "\"; converted once"};
   // A link in the folder of results points somewhere the user did not name: written through, it
   // would replace whatever it points to, another result among them.
   if (IsSymbolicLink(destination))
@@ -56,24 +61,26 @@ BatchVerdict BatchDestinations::Verdict(std::size_t i) const {
     return {BatchVerdict::kRefused,
             "\"" + destination +
                 "\" is this list itself; not converted (to convert a list in place, give it as both SOURCE and DEST)"};
-  const auto other = std::find(sources_.begin(), sources_.end(), destinations_[i]);
-  if (other != sources_.end())
+  if (const std::optional<std::size_t> other = Find(firstSource_, destinations_[i]))
     return {BatchVerdict::kRefused,
-            "\"" + destination + "\" is the source \"" + jobs_[other - sources_.begin()].source + "\"; not replaced"};
+            "\"" + destination + "\" is the source \"" + jobs_[*other].source + "\"; not replaced"};
   return {};
 }
 
 std::string BatchDestinations::AlreadyWritten(std::size_t i) const {
   const std::string& destination = jobs_[i].destination;
-  const std::optional<FileIdentity> now = IdentifyFile(destination);
-  for (const WrittenFile& file : written_)
-    if ((destinations_[i] && destinations_[i] == file.before) || (now && now == file.after))
-      return "\"" + destination + "\" was already written from \"" + jobs_[file.job].source + "\"; not replaced";
-  return {};
+  if (writtenBefore_.empty() && writtenAfter_.empty()) return {};  // nothing written yet: nothing to ask about
+  const std::optional<std::size_t> before = Find(writtenBefore_, destinations_[i]);
+  const std::optional<std::size_t> after = Find(writtenAfter_, IdentifyFile(destination));
+  // The first written, as the batch wrote them in its order.
+  const std::optional<std::size_t> job = before && after ? std::min(before, after) : before ? before : after;
+  if (!job) return {};
+  return "\"" + destination + "\" was already written from \"" + jobs_[*job].source + "\"; not replaced";
 }
 
 void BatchDestinations::Written(std::size_t i) {
-  written_.push_back({i, destinations_[i], IdentifyFile(jobs_[i].destination)});
+  if (destinations_[i]) writtenBefore_.emplace(*destinations_[i], i);
+  if (const std::optional<FileIdentity> now = IdentifyFile(jobs_[i].destination)) writtenAfter_.emplace(*now, i);
 }
 
 }  // namespace halvex

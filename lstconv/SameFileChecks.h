@@ -3,8 +3,11 @@
 // destinations of a --out-dir batch that are sources or written twice.
 #pragma once
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "FileIo.h"
@@ -53,14 +56,21 @@ class BatchDestinations {
   void Written(std::size_t i);
 
  private:
+  struct IdentityHash {
+    std::size_t operator()(const FileIdentity& id) const {
+      return std::hash<std::uint64_t>()(id.file ^ (id.volume << 1));
+    }
+  };
+  // The first job that a file is known to, by its identity: a batch of 10,000 lists asks each
+  // question of every list, and a search through all the others would take the time squared.
+  using JobOf = std::unordered_map<FileIdentity, std::size_t, IdentityHash>;
+  static std::optional<std::size_t> Find(const JobOf& jobs, const std::optional<FileIdentity>& id);
+
   const std::vector<Job>& jobs_;
   std::vector<std::optional<FileIdentity>> sources_, destinations_;
-  // Each destination written: its job, and the file it was before (if any) and is now.
-  struct WrittenFile {
-    std::size_t job;
-    std::optional<FileIdentity> before, after;
-  };
-  std::vector<WrittenFile> written_;
+  JobOf firstSource_;
+  // Each destination written: the file it was before (if any) and the file it is now.
+  JobOf writtenBefore_, writtenAfter_;
 };
 
 }  // namespace halvex
