@@ -26,21 +26,25 @@ using namespace halvex::test;
 
 TEST_F(Lstconv, AKilledBatchLeavesEachListOldOrNewAndNoTemporaryFile) {
   const std::string v4 = ReadWholeFile(Fixture("sample-v4.lst"));
-  const std::vector<std::string> names = {"a.lst", "b.lst", "c.lst", "d.lst", "e.lst"};
   struct Point {
     std::string what;
+    std::size_t lists;     // in the batch: past 256, a second group is converted while the first syncs
     std::size_t killedAt;  // the index of the list whose replacing is never done
   };
-  for (const Point& point : {Point{"every temporary file synced, none renamed", 0},
-                             Point{"midway through the renames", 2}, Point{"before the last rename", 4}}) {
+  for (const Point& point :
+       {Point{"every temporary file synced, none renamed", 5, 0}, Point{"midway through the renames", 5, 2},
+        Point{"before the last rename", 5, 4}, Point{"renaming the first group, the second converted", 300, 10},
+        Point{"renaming the second group", 300, 270}}) {
     SCOPED_TRACE(point.what);
     std::filesystem::remove_all(Path("out"));
     std::filesystem::create_directories(Path("out"));
+    std::vector<std::string> names;
     std::vector<std::string> args = {"--out-dir", Path("out")};
-    for (const std::string& name : names) {
-      Write(name, v4);
-      Write("out/" + name, "old list of " + name + "\r\n");
-      args.push_back(Path(name));
+    for (std::size_t i = 0; i < point.lists; ++i) {
+      names.push_back("list" + std::to_string(1000 + i) + ".lst");
+      Write(names.back(), v4);
+      Write("out/" + names.back(), "old list of " + names.back() + "\r\n");
+      args.push_back(Path(names.back()));
     }
     SetChangeSource("kill replace " + names[point.killedAt]);
     const ProgramResult r = RunProgram(HostPath(LSTCONV_KILLED_EXE), args, dir_ + "/run");
