@@ -44,16 +44,17 @@ struct RunContext {
   std::optional<FileIdentity> standardOutput;
   std::optional<FileIdentity> reportStream;  // standard error, under --report -
   SourceCheckSeam* seam;
+  SpareRecords* spare;  // the records each list fills again
 };
 
 // Converts one list with `checks` into its temporary file, which is left in `converted` to be put
 // in place; says what else became of it.
-int RunConversion(const Job& job, const LstconvOptions& options, const ReadChecks& checks,
+int RunConversion(const Job& job, const LstconvOptions& options, const ReadChecks& checks, SpareRecords* spare,
                   std::optional<ConvertedList>& converted) {
   const std::string& source = job.source;
   try {
-    ConvertedList list =
-        ConvertListFileUnreplaced(source, job.destination, options.settings, RecordWriter::kDefaultBatchLines, checks);
+    ConvertedList list = ConvertListFileUnreplaced(source, job.destination, options.settings,
+                                                   RecordWriter::kDefaultBatchLines, checks, spare);
     if (const std::string_view refusal = RefusalMessage(list.result.version); !refusal.empty()) {
       Report(source, std::string(refusal));
       // A version 5 list needs nothing; an unknown one is a failure.
@@ -88,7 +89,7 @@ int ConvertJob(const Job& job, const RunContext& run, CommitGroup& group, std::s
   if (run.seam)
     checks.beforeSourceCheck = [seam = run.seam, source](SourceCheck check) { seam->BeforeCheck(source, check); };
   std::optional<ConvertedList> converted;
-  const int code = RunConversion(job, options, checks, converted);
+  const int code = RunConversion(job, options, checks, run.spare, converted);
   if (!run.events.EndFile()) {
     Report(source, run.events.Failure());
     return kExitFailed;
@@ -229,9 +230,13 @@ int Run(const std::vector<CommandArgument>& arguments, SourceCheckSeam* seam) {
     case LstconvMode::kDetect: return Worse(matched, Detect(options));
     default: break;
   }
-  const RunContext run{options, *events, StandardStreamFile(StandardStream::kOutput),
+  SpareRecords spare;
+  const RunContext run{options,
+                       *events,
+                       StandardStreamFile(StandardStream::kOutput),
                        options.report == kStandardStream ? StandardStreamFile(StandardStream::kError) : std::nullopt,
-                       seam};
+                       seam,
+                       &spare};
   const int code = Worse(matched, ConvertAll(run));
   // A failure that a file has already told is not told twice.
   const bool told = !events->Failure().empty();

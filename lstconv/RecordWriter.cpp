@@ -19,16 +19,32 @@ constexpr std::size_t kFlushSize = 1 << 20;
 }  // namespace
 
 RecordWriter::RecordWriter(const ConversionRun& run, AtomicFileWriter file, const std::string& destination,
-                           std::size_t batchLines)
-    : run_(run), file_(std::move(file)), destination_(destination), batchLines_(batchLines ? batchLines : 1) {
+                           std::size_t batchLines, SpareRecords* spare)
+    : run_(run),
+      file_(std::move(file)),
+      destination_(destination),
+      batchLines_(batchLines ? batchLines : 1),
+      spare_(spare) {
   // Records are made as lines arrive and then reused: a short list, the common case in a batch of
-  // many, costs only the records it fills.
-  for (std::size_t i = 0; i < kBatchCount; ++i) empty_.Put(Batch{});
+  // many, costs only the records it fills, and with `spare` not even those.
+  current_.emplace();
+  if (spare_) {
+    current_->records = std::move(spare_->records);
+    spare_->records.clear();
+  }
+  for (std::size_t i = 1; i < kBatchCount; ++i) empty_.Put(Batch{});
 }
 
 RecordWriter::~RecordWriter() {
   abandoned_ = true;
   StopThread();
+  LeaveSpare();
+}
+
+void RecordWriter::LeaveSpare() {
+  // Only the calling thread's batch: the others are the writing thread's, or gone with it.
+  if (spare_ && current_ && current_->records.size() > spare_->records.size())
+    spare_->records = std::move(current_->records);
 }
 
 void RecordWriter::StartThread() {
@@ -73,6 +89,7 @@ void RecordWriter::Finish() {
     } catch (const std::bad_alloc&) {
       throw ConvertError("out of memory", lineIndex);
     }
+    LeaveSpare();
     current_.reset();
     return;
   }

@@ -19,6 +19,13 @@
 
 namespace halvex {
 
+// Records that one list's writer leaves for the next list's to fill again: a batch of many short
+// lists then makes its records, and the memory of their texts, once. Every field of a record is
+// set for each line, so what a record held before is never written.
+struct SpareRecords {
+  std::vector<TBackUp5> records;
+};
+
 class RecordWriter {
  public:
   static constexpr std::size_t kDefaultBatchLines = 512;
@@ -26,8 +33,9 @@ class RecordWriter {
   // Writes into `file`, whose destination messages name `destination`. The writing thread starts
   // when a second batch begins (NextRecord throws ConvertError naming the destination when it
   // cannot start). `run` formats the records and must outlive the writer.
+  // The first batch fills the records of `spare`, if given, and leaves them there again.
   RecordWriter(const ConversionRun& run, AtomicFileWriter file, const std::string& destination,
-               std::size_t batchLines = kDefaultBatchLines);
+               std::size_t batchLines = kDefaultBatchLines, SpareRecords* spare = nullptr);
   // Without TakeFile: stops the thread and removes the temporary file; the destination is untouched.
   ~RecordWriter();
   RecordWriter(const RecordWriter&) = delete;
@@ -48,6 +56,7 @@ class RecordWriter {
   };
 
   void WriteRecords(Batch& batch, std::string& pending, std::size_t& lineIndex);
+  void LeaveSpare();
   void WriteBatches();
   void StartThread();
   void StopThread();
@@ -56,6 +65,7 @@ class RecordWriter {
   AtomicFileWriter file_;
   const std::string destination_;
   const std::size_t batchLines_;
+  SpareRecords* spare_;
   Handoff<Batch> full_;   // filled batches, to the writing thread
   Handoff<Batch> empty_;  // written batches, back to be filled again
   std::optional<Batch> current_;

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "CommaText.h"
@@ -60,6 +61,21 @@ std::vector<std::string> MixedV4Lines(int count) {
   return lines;
 }
 
+// The lines of a converted list file against what a plain run gives.
+void ExpectLines(const std::string& path, const std::vector<std::string>& expected) {
+  const std::vector<std::string> written = SplitListText(ReadWholeFile(path));
+  ASSERT_EQ(written.size(), expected.size());
+  for (std::size_t i = 0; i < written.size(); ++i) {
+    std::vector<std::string> got = SplitCommaText(written[i]), want = SplitCommaText(expected[i]);
+    ASSERT_EQ(got.size(), 28u) << "line " << i + 1;
+    // Field 18 is a new GUID and field 23 is scrambled with a random number: equal in kind only.
+    EXPECT_EQ(Unscramble(got[22], kDefaultFieldKey), Unscramble(want[22], kDefaultFieldKey)) << "line " << i + 1;
+    got[17] = want[17];
+    got[22] = want[22];
+    ASSERT_EQ(got, want) << "line " << i + 1;
+  }
+}
+
 }  // namespace
 
 TEST_F(ListFile, WritesEveryLineInOrderWhateverTheBatchSize) {
@@ -72,17 +88,26 @@ TEST_F(ListFile, WritesEveryLineInOrderWhateverTheBatchSize) {
     const ListFileResult result = ConvertListFile(Path("source.lst"), Path("dest.lst"), kSettings, batchLines);
     EXPECT_EQ(result.version, ListVersion::kV4);
     EXPECT_EQ(result.lines, lines.size());
-    const std::vector<std::string> written = SplitListText(ReadWholeFile(Path("dest.lst")));
-    ASSERT_EQ(written.size(), expected.size());
-    for (std::size_t i = 0; i < written.size(); ++i) {
-      std::vector<std::string> got = SplitCommaText(written[i]), want = SplitCommaText(expected[i]);
-      ASSERT_EQ(got.size(), 28u) << "line " << i + 1;
-      // Field 18 is a new GUID and field 23 is scrambled with a random number: equal in kind only.
-      EXPECT_EQ(Unscramble(got[22], kDefaultFieldKey), Unscramble(want[22], kDefaultFieldKey)) << "line " << i + 1;
-      got[17] = want[17];
-      got[22] = want[22];
-      ASSERT_EQ(got, want) << "line " << i + 1;
-    }
+    ExpectLines(Path("dest.lst"), expected);
+  }
+}
+
+TEST_F(ListFile, RecordsThatAnotherListFilledChangeNothing) {
+  // Long texts and every field set, then a version 3 list of short ones, through the same records.
+  const std::vector<std::string> first = MixedV4Lines(60);
+  std::vector<std::string> second;
+  for (int i = 1; i <= 40; ++i) second.push_back(V3Line({"J" + std::to_string(i), "t", "1/2/2005", ""}));
+  WriteList(Path("first.lst"), first);
+  WriteList(Path("second.lst"), second);
+  SpareRecords spare;
+  for (const auto& [name, lines, version] :
+       {std::tuple{"first", first, ListVersion::kV4}, std::tuple{"second", second, ListVersion::kV3}}) {
+    SCOPED_TRACE(name);
+    ConvertedList list = ConvertListFileUnreplaced(Path(std::string(name) + ".lst"), Path(std::string(name) + ".out"),
+                                                   kSettings, RecordWriter::kDefaultBatchLines, {}, &spare);
+    list.Replace();
+    EXPECT_FALSE(spare.records.empty()) << "the records were not left for the next list";
+    ExpectLines(Path(std::string(name) + ".out"), ConvertListLines(version, kSettings, lines));
   }
 }
 
