@@ -20,6 +20,9 @@ std::uint64_t SplitMix64(std::uint64_t& state) {
   return x ^ (x >> 31);
 }
 
+constexpr std::size_t kBlock = 16;
+constexpr std::size_t kMaxRepeatedKey = 256;
+
 std::size_t DigitCount(std::uint32_t number) {
   std::size_t count = 1;
   while (number >= 10) number /= 10, ++count;
@@ -120,11 +123,30 @@ void Unscramble(std::string_view scrambled, std::string_view password, std::stri
   out.resize(body.size());
   char* const plainAt = out.data();
   const std::size_t keyLength = shiftedKey.size();
-  for (std::size_t start = 0; start < body.size(); start += keyLength) {
-    const std::size_t n = body.size() - start < keyLength ? body.size() - start : keyLength;
-    for (std::size_t j = 0; j < n; ++j)
-      plainAt[start + j] =
-          static_cast<char>(static_cast<unsigned char>(body[start + j]) - static_cast<unsigned char>(shiftedKey[j]));
+  std::size_t done = 0;
+  std::size_t at = 0;  // the key position of body byte `done`
+  // Every version 3 line passes here. Sixteen bytes at a time, each block taking its sixteen key
+  // bytes with one copy from the key repeated past its end, so that the subtraction is one
+  // vector operation; keys too long for the block on the stack go byte by byte.
+  if (keyLength + kBlock <= kMaxRepeatedKey) {
+    unsigned char repeated[kMaxRepeatedKey];
+    std::memcpy(repeated, shiftedKey.data(), keyLength);
+    if (keyLength >= kBlock)
+      std::memcpy(repeated + keyLength, repeated, kBlock);
+    else
+      for (std::size_t i = keyLength; i < keyLength + kBlock; ++i) repeated[i] = repeated[i - keyLength];
+    for (; done + kBlock <= body.size(); done += kBlock) {
+      unsigned char block[kBlock];
+      std::memcpy(block, body.data() + done, kBlock);
+      for (std::size_t j = 0; j < kBlock; ++j) block[j] = static_cast<unsigned char>(block[j] - repeated[at + j]);
+      std::memcpy(plainAt + done, block, kBlock);
+      for (at += kBlock; at >= keyLength;) at -= keyLength;
+    }
+  }
+  for (; done < body.size(); ++done) {
+    plainAt[done] =
+        static_cast<char>(static_cast<unsigned char>(body[done]) - static_cast<unsigned char>(shiftedKey[at]));
+    if (++at == keyLength) at = 0;
   }
 }
 

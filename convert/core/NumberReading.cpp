@@ -26,8 +26,23 @@ constexpr int kExponentLimit = 500;
 }  // namespace
 
 bool ReadWholeNumber(std::string_view text, std::int32_t& value) {
-  std::size_t i = 0;
   const std::size_t n = text.size();
+  // Most fields are one to nine plain digits, which always fit: read at once, without the
+  // grammar's branches. Anything else goes the whole way below.
+  if (n - 1 < 9) {
+    std::uint32_t digits = 0;
+    std::size_t j = 0;
+    for (; j < n; ++j) {
+      const unsigned digit = static_cast<unsigned char>(text[j]) - unsigned{'0'};
+      if (digit > 9) break;
+      digits = digits * 10 + digit;
+    }
+    if (j == n) {
+      value = static_cast<std::int32_t>(digits);
+      return true;
+    }
+  }
+  std::size_t i = 0;
   while (i < n && text[i] == ' ') ++i;
   bool negative = false;
   if (i < n && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';

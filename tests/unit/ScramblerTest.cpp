@@ -1,6 +1,7 @@
 // The keyed text scrambler: its stored layout, its error texts and its round trips.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 #include "Scrambler.h"
@@ -135,5 +136,32 @@ TEST(Scrambler, ShiftKeepsScrambledTextLineSafe) {
   for (int k = 32; k <= 126; ++k) {
     const std::string key(1, static_cast<char>(k));
     EXPECT_TRUE(lineSafe(ScrambleWithNumber(printable, key, 99999999))) << "key byte " << k;
+  }
+}
+
+// Unscrambling goes sixteen bytes at a time: against the byte-by-byte rule (body byte minus the
+// shifted key byte of its position), for keys shorter and longer than a block and than the block
+// on the stack, bodies of every length around those, and any bytes, not only scrambled text.
+TEST(Scrambler, UnscrambleMatchesTheByteByByteRule) {
+  std::mt19937_64 random(20261218);
+  auto bytes = [&](std::size_t length) {
+    std::string s;
+    for (std::size_t i = 0; i < length; ++i) s += static_cast<char>(random() % 256);
+    return s;
+  };
+  for (int n = 0; n < 20000; ++n) {
+    const std::size_t passwordLength = 1 + random() % (n % 10 == 0 ? 300 : 40);
+    const std::string password = bytes(passwordLength);
+    const std::size_t digitCount = random() % 10;
+    std::string key = bytes(digitCount);
+    for (const char c : password) key += static_cast<char>(static_cast<unsigned char>(c) + kScrambleShift);
+    const std::string body = bytes(random() % 600);
+    const std::string scrambled = std::to_string(digitCount) + key + body;
+    std::string expected(body.size(), '\0');
+    for (std::size_t i = 0; i < body.size(); ++i)
+      expected[i] =
+          static_cast<char>(static_cast<unsigned char>(body[i]) - static_cast<unsigned char>(key[i % key.size()]));
+    ASSERT_EQ(Unscramble(scrambled, password), expected)
+        << "key of " << key.size() << " bytes, body of " << body.size();
   }
 }
