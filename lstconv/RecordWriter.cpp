@@ -27,11 +27,12 @@ RecordWriter::RecordWriter(const ConversionRun& run, AtomicFileWriter file, cons
       spare_(spare) {
   // Records are made as lines arrive and then reused: a short list, the common case in a batch of
   // many, costs only the records it fills, and with `spare` not even those.
-  current_.emplace();
+  Batch first;
   if (spare_) {
-    current_->records = std::move(spare_->records);
+    first.records = std::move(spare_->records);
     spare_->records.clear();
   }
+  current_ = std::move(first);
   for (std::size_t i = 1; i < kBatchCount; ++i) empty_.Put(Batch{});
 }
 
