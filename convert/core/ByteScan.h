@@ -93,39 +93,37 @@ inline std::size_t Find(const char* text, std::size_t from, std::size_t n, Block
 // True for a byte 1 to 32, a double quote or a comma: the bytes that make a comma-text item quoted.
 inline bool IsCommaTextSpecial(unsigned char c) { return (c >= 1 && c <= 32) || c == '"' || c == ','; }
 
-// The position of the first comma-text special byte in `text[from, n)`, or `n`. A NUL is not one.
-inline std::size_t FindCommaTextSpecial(const char* text, std::size_t from, std::size_t n) {
-  using namespace byte_scan;
+namespace byte_scan {
+
+// The first comma-text special byte in `text[from, n)`, or `n`; with `kNulToo` a NUL as well.
+template <bool kNulToo>
+inline std::size_t FindCommaTextSpecialBytes(const char* text, std::size_t from, std::size_t n) {
   return Find(
       text, from, n,
 #ifdef HALVEX_SSE2_SCANS
       [](__m128i x) {
-        const __m128i upTo32 = _mm_cmpeq_epi8(_mm_min_epu8(x, _mm_set1_epi8(32)), x);
-        const __m128i blank = _mm_andnot_si128(_mm_cmpeq_epi8(x, _mm_setzero_si128()), upTo32);
+        __m128i blank = _mm_cmpeq_epi8(_mm_min_epu8(x, _mm_set1_epi8(32)), x);
+        if constexpr (!kNulToo) blank = _mm_andnot_si128(_mm_cmpeq_epi8(x, _mm_setzero_si128()), blank);
         return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(blank, _mm_or_si128(Is(x, '"'), Is(x, ',')))));
       },
 #else
       0,
 #endif
-      [](std::uint64_t x) { return Below(x, 33) | Equal(x, '"') | Equal(x, ','); }, IsCommaTextSpecial);
+      [](std::uint64_t x) { return Below(x, 33) | Equal(x, '"') | Equal(x, ','); },
+      [](unsigned char c) { return IsCommaTextSpecial(c) || (kNulToo && c == 0); });
+}
+
+}  // namespace byte_scan
+
+// The position of the first comma-text special byte in `text[from, n)`, or `n`. A NUL is not one.
+inline std::size_t FindCommaTextSpecial(const char* text, std::size_t from, std::size_t n) {
+  return byte_scan::FindCommaTextSpecialBytes<false>(text, from, n);
 }
 
 // The same with NUL counted too. A text with none of these bytes needs no quotes and holds no byte
 // that ends a line (CR and LF are blanks), so a writer that must check both does it in one scan.
 inline std::size_t FindCommaTextSpecialOrNul(const char* text, std::size_t from, std::size_t n) {
-  using namespace byte_scan;
-  return Find(
-      text, from, n,
-#ifdef HALVEX_SSE2_SCANS
-      [](__m128i x) {
-        const __m128i upTo32 = _mm_cmpeq_epi8(_mm_min_epu8(x, _mm_set1_epi8(32)), x);
-        return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(upTo32, _mm_or_si128(Is(x, '"'), Is(x, ',')))));
-      },
-#else
-      0,
-#endif
-      [](std::uint64_t x) { return Below(x, 33) | Equal(x, '"') | Equal(x, ','); },
-      [](unsigned char c) { return c <= 32 || c == '"' || c == ','; });
+  return byte_scan::FindCommaTextSpecialBytes<true>(text, from, n);
 }
 
 // True for CR, LF and NUL: the bytes at which a stored list is cut into lines.

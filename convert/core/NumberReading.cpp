@@ -42,6 +42,11 @@ bool ReadWholeNumber(std::string_view text, std::int32_t& value) {
       return true;
     }
   }
+  return ReadWholeNumberByGrammar(text, value);
+}
+
+bool ReadWholeNumberByGrammar(std::string_view text, std::int32_t& value) {
+  const std::size_t n = text.size();
   std::size_t i = 0;
   while (i < n && text[i] == ' ') ++i;
   bool negative = false;

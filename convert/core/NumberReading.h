@@ -10,6 +10,10 @@ namespace halvex {
 // "-"), then nothing else. False, with `value` untouched, for anything else.
 bool ReadWholeNumber(std::string_view text, std::int32_t& value);
 
+// The same grammar read byte by byte, for every text: ReadWholeNumber takes a shorter way for
+// one to nine plain digits first, and must agree with it.
+bool ReadWholeNumberByGrammar(std::string_view text, std::int32_t& value);
+
 // Blanks, an optional sign, digits with at most one `decimalSeparator` (at least one digit or the
 // separator), an optional exponent ("E" or "e", optional sign, digits read while below 500), then
 // blanks. The nearest double; a value beyond the range of a double is unreadable, one too small

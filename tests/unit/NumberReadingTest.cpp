@@ -146,54 +146,6 @@ TEST(NumberReading, DecimalsOfEveryLengthReadAsFromChars) {
   }
 }
 
-namespace {
-// The whole-number grammar read byte by byte, as it was before plain digits took a shorter way.
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-bool GrammarWholeNumber(std::string_view text, std::int32_t& value) {
-  std::size_t i = 0;
-  const std::size_t n = text.size();
-  while (i < n && text[i] == ' ') ++i;
-  bool negative = false;
-  if (i < n && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-  if (i == n) return false;
-
-  std::size_t hexStart = 0;
-  if (text[i] == '$' || text[i] == 'x' || text[i] == 'X')
-    hexStart = i + 1;
-  else if (text[i] == '0' && i + 1 < n && (text[i + 1] == 'x' || text[i + 1] == 'X'))
-    hexStart = i + 2;
-  if (hexStart != 0) {
-    if (hexStart == n) return false;  // a prefix without digits
-    std::uint64_t pattern = 0;
-    for (std::size_t j = hexStart; j < n; ++j) {
-      const int digit = HexValue(text[j]);
-      if (digit < 0) return false;
-      pattern = pattern * 16 + static_cast<unsigned>(digit);
-      if (pattern > 0xFFFFFFFFull) return false;
-    }
-    const auto bits = static_cast<std::uint32_t>(pattern);
-    value = static_cast<std::int32_t>(negative ? 0u - bits : bits);
-    return true;
-  }
-
-  std::int64_t magnitude = 0;
-  for (std::size_t j = i; j < n; ++j) {
-    if (!(text[j] >= '0' && text[j] <= '9')) return false;
-    magnitude = magnitude * 10 + (text[j] - '0');
-    if (magnitude > 2147483648LL) return false;
-  }
-  if (!negative && magnitude > 2147483647LL) return false;
-  value = static_cast<std::int32_t>(negative ? -magnitude : magnitude);
-  return true;
-}
-}  // namespace
-
 // Plain digits take a shorter way than the rest of the grammar: against the byte-by-byte reading,
 // on texts of digits with now and then a sign, blank, hex mark or other byte, of every length
 // around the short way's limit of nine digits and past the 32-bit range.
@@ -206,7 +158,7 @@ TEST(NumberReading, WholeNumbersReadAsByTheGrammar) {
     for (std::size_t i = 0; i < length; ++i)
       text += random() % 16 ? static_cast<char>('0' + random() % 10) : kOthers[random() % (sizeof kOthers - 1)];
     std::int32_t expected = 777, value = 777;
-    const bool readable = GrammarWholeNumber(text, expected);
+    const bool readable = ReadWholeNumberByGrammar(text, expected);
     ASSERT_EQ(ReadWholeNumber(text, value), readable) << "text \"" << text << "\"";
     ASSERT_EQ(value, expected) << "text \"" << text << "\"";
   }
