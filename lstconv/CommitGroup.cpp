@@ -27,9 +27,11 @@ CommitGroup::~CommitGroup() {
 void CommitGroup::StartSyncing(bool alsoHere) {
   syncing_ = std::move(members_);
   members_.clear();
-  for (Member& m : syncing_) m.list.StartWriteBack();
+  nextWriteBack_ = 0;
   next_ = 0;
   auto work = [this] {
+    // Every write-back is started before the waits, so that they find the data on its way.
+    for (std::size_t i; (i = nextWriteBack_++) < syncing_.size();) syncing_[i].list.StartWriteBack();
     for (std::size_t i; (i = next_++) < syncing_.size();) {
       try {
         syncing_[i].list.MakeDurable();

@@ -67,9 +67,10 @@ class CommitGroup {
   int SyncFolders();
 
   BatchDestinations* destinations_;
-  std::vector<Member> members_;       // the group being filled
-  std::vector<Member> syncing_;       // the group being made durable by syncers_
-  std::atomic<std::size_t> next_{0};  // the next member of syncing_ to take
+  std::vector<Member> members_;                // the group being filled
+  std::vector<Member> syncing_;                // the group being made durable by syncers_
+  std::atomic<std::size_t> nextWriteBack_{0};  // the next member of syncing_ to start writing back
+  std::atomic<std::size_t> next_{0};           // the next member of syncing_ to wait for
   std::vector<std::thread> syncers_;
   std::vector<std::string> folders_;  // where lists were renamed, for SyncFolders
 };

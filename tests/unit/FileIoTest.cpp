@@ -117,6 +117,32 @@ TEST_F(FileIoTest, WritesANewFileAndReplacesAnOldOne) {
   EXPECT_EQ(FileCount(), 1u) << "a temporary file was left behind";
 }
 
+// A destination missing when its list was written may be made by someone else before the list is
+// committed: the complete list still replaces it whole, as it would replace an old one.
+TEST_F(FileIoTest, ADestinationMadeBeforeTheCommitIsReplacedWhole) {
+  const std::string path = Path("list.lst");
+  AtomicFileWriter writer(path, kPrefix);
+  writer.Write("converted list");
+  Put(path, "made meanwhile");
+  writer.Commit();
+  EXPECT_EQ(Get(path), "converted list");
+  EXPECT_EQ(FileCount(), 1u) << "a temporary file was left behind";
+}
+
+#ifndef _WIN32
+// A new file gets what any new file gets, 0666 less the umask, whichever way it was named (a
+// temporary name starts as 0600).
+TEST_F(FileIoTest, ANewFileHasTheModeThatTheUmaskGives) {
+  const mode_t mask = umask(022);
+  umask(mask);
+  const std::string path = Path("list.lst");
+  WriteFileAtomically(path, "list", kPrefix);
+  struct stat st;
+  ASSERT_EQ(stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0666u & ~mask);
+}
+#endif
+
 TEST_F(FileIoTest, AnUncommittedWriteLeavesTheDestinationAndNoTemporaryFile) {
   const std::string path = Path("list.lst");
   Put(path, "good list");

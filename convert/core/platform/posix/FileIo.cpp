@@ -50,12 +50,13 @@ std::string FolderOf(const std::string& path) {
 }
 
 // The file a destination names once every symbolic link on the way is followed, even a link to a
-// file that does not exist yet: that file is converted and the links stay links.
-std::string FollowLinks(const std::string& destination) {
+// file that does not exist yet: that file is converted and the links stay links. `st` gets that
+// file's status when it exists, which `exists` says: the last lstat on the way has seen it.
+std::string FollowLinks(const std::string& destination, struct stat& st, bool& exists) {
   std::string path = destination;
   for (int hops = 0;; ++hops) {
-    struct stat st;
-    if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    exists = lstat(path.c_str(), &st) == 0;
+    if (!exists || !S_ISLNK(st.st_mode)) return path;
     if (hops == 40) Fail(ConvertErrorKind::kCreate, "Cannot create file", destination, ELOOP);
     std::string target(PATH_MAX, '\0');
     const ssize_t n = readlink(path.c_str(), target.data(), target.size());
@@ -273,9 +274,10 @@ struct AtomicFileWriter::Impl {
   std::string prefix;       // of the temporary file's name
   std::string temporary;    // the named temporary file, if there is one
   int fd = -1;
-  bool direct = false;   // a stream or device, written straight into
-  bool unnamed = false;  // an O_TMPFILE file, named only by Commit
-  int pendingSlot = -1;  // where RemovePendingTemporaryFile finds `temporary`, if it does
+  bool direct = false;     // a stream or device, written straight into
+  bool unnamed = false;    // an O_TMPFILE file, named only by Commit
+  bool replacing = false;  // the destination existed when the writer was made
+  int pendingSlot = -1;    // where RemovePendingTemporaryFile finds `temporary`, if it does
   bool committed = false;
   bool durable = false;  // fsync has succeeded
   std::string notKept;
@@ -297,10 +299,11 @@ AtomicFileWriter AtomicFileWriter::IntoStandardOutput() {
 AtomicFileWriter::AtomicFileWriter(const std::string& destination, std::string_view temporaryPrefix)
     : impl_(std::make_unique<Impl>()) {
   impl_->prefix = temporaryPrefix;
-  impl_->destination = FollowLinks(destination);
-  const std::string& target = impl_->destination;
   struct stat st;
-  const bool exists = stat(target.c_str(), &st) == 0;
+  bool exists = false;
+  impl_->destination = FollowLinks(destination, st, exists);
+  impl_->replacing = exists;
+  const std::string& target = impl_->destination;
   // A new file gets the usual 0666 less the umask; a replaced one keeps its own permissions.
   const mode_t mode = exists ? st.st_mode & 07777 : 0666 & ~ProcessUmask();
   if (exists) {
@@ -338,8 +341,8 @@ AtomicFileWriter::AtomicFileWriter(const std::string& destination, std::string_v
   }
   if (exists)
     impl_->notKept = KeepOwnerModeAndAttributes(impl_->fd, target, st);
-  else
-    fchmod(impl_->fd, mode);
+  else if (!impl_->unnamed)
+    fchmod(impl_->fd, mode);  // mkostemp made it 0600; O_TMPFILE took `mode` as it was opened
 }
 
 AtomicFileWriter::AtomicFileWriter(AtomicFileWriter&&) noexcept = default;
@@ -406,9 +409,25 @@ void AtomicFileWriter::Commit(const std::function<void()>& beforeReplace) {
   MakeDurable();
   // While an O_TMPFILE file has no name, a kill here leaves nothing behind.
   if (beforeReplace) beforeReplace();
+  const std::string self = impl_->unnamed ? "/proc/self/fd/" + std::to_string(impl_->fd) : std::string();
+  if (impl_->unnamed && !impl_->replacing) {
+    // Nothing to replace: the complete file takes the destination's name at once, as a rename
+    // would give it, unless a file has taken that name meanwhile, which a rename then replaces.
+    if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, impl_->destination.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+      const int fd = impl_->fd;
+      impl_->fd = -1;
+      if (close(fd) != 0) {
+        const int code = errno;
+        unlink(impl_->destination.c_str());  // there was none: as it was
+        throw ConvertError(ConvertErrorKind::kWrite, std::string(kStreamWriteError), ErrnoText(code));
+      }
+      impl_->committed = true;
+      return;
+    }
+    if (errno != EEXIST) Fail(ConvertErrorKind::kCreate, "Cannot create file", impl_->destination, errno);
+  }
   const SignalsHeld held;  // from here the temporary file has a name until it is the destination
   if (impl_->unnamed) {
-    const std::string self = "/proc/self/fd/" + std::to_string(impl_->fd);
     const std::string folder = FolderOf(impl_->destination);
     for (unsigned attempt = 0; impl_->temporary.empty(); ++attempt) {
       const std::string name = TemporaryName(folder, impl_->prefix, attempt);
