@@ -284,6 +284,13 @@ struct AtomicFileWriter::Impl {
   std::uint64_t written = 0;  // bytes written so far
   std::uint64_t flushed = 0;  // bytes whose write-back has been started
   std::uint64_t settled = 0;  // bytes known to be on the disk
+  // A write-back failure that a sync_file_range waited for: the system tells it to that one call
+  // and to no fsync after it, so it is kept here for MakeDurable to throw. (EINVAL and ESPIPE only
+  // say that the file cannot be synced this way.)
+  int writeBackError = 0;
+  void KeepWaitFailure(int result) {
+    if (result != 0 && errno != EINVAL && errno != ESPIPE && writeBackError == 0) writeBackError = errno;
+  }
 };
 
 AtomicFileWriter::AtomicFileWriter(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
@@ -369,15 +376,15 @@ void AtomicFileWriter::Write(std::string_view bytes) {
 #ifdef __linux__
   // Start the write-back of every full step as it is written, and wait for the step before the
   // last to reach the disk: the backlog stays at two steps, so the fsync of Commit waits for little
-  // more than the last one. Hints only: their failure changes nothing, as fsync has the last word.
+  // more than the last one. A failure to start is no failure to write; one waited for is kept.
   constexpr std::uint64_t kFlushStep = 4u << 20;
   if (!impl_->direct && impl_->written - impl_->flushed >= kFlushStep) {
     sync_file_range(impl_->fd, static_cast<off_t>(impl_->flushed), static_cast<off_t>(impl_->written - impl_->flushed),
                     SYNC_FILE_RANGE_WRITE);
     if (impl_->settled < impl_->flushed)
-      sync_file_range(impl_->fd, static_cast<off_t>(impl_->settled),
-                      static_cast<off_t>(impl_->flushed - impl_->settled),
-                      SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
+      impl_->KeepWaitFailure(sync_file_range(
+          impl_->fd, static_cast<off_t>(impl_->settled), static_cast<off_t>(impl_->flushed - impl_->settled),
+          SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER));
     impl_->settled = impl_->flushed;
     impl_->flushed = impl_->written;
   }
@@ -400,6 +407,8 @@ void AtomicFileWriter::MakeDurable() {
   // A full disk may only show at fsync or close; either is a failed write. A stream has nothing
   // to sync, and what it took cannot be taken back.
   if (impl_->direct || impl_->durable) return;
+  if (impl_->writeBackError != 0)
+    throw ConvertError(ConvertErrorKind::kWrite, std::string(kStreamWriteError), ErrnoText(impl_->writeBackError));
   if (fsync(impl_->fd) != 0)
     throw ConvertError(ConvertErrorKind::kWrite, std::string(kStreamWriteError), ErrnoText(errno));
   impl_->durable = true;
