@@ -1,6 +1,6 @@
-// A batch killed while its lists are put in place: each destination holds its old whole list or
-// its new whole list, and no temporary file is left. The test program kills itself just before it
-// replaces a chosen destination (LstconvKilledAtACheck.cpp): before the first, every temporary file of the
+// A batch killed while its lists are put in place: each destination holds its old whole list (or
+// none, where it had none) or its new whole list, and no temporary file is left. The test program kills itself just
+// before it replaces a chosen destination (LstconvKilledAtACheck.cpp): before the first, every temporary file of the
 // group is written and synced but none is renamed; before a later one, the renames are midway.
 #include <gtest/gtest.h>
 
@@ -39,11 +39,15 @@ TEST_F(Lstconv, AKilledBatchLeavesEachListOldOrNewAndNoTemporaryFile) {
     std::filesystem::remove_all(Path("out"));
     std::filesystem::create_directories(Path("out"));
     std::vector<std::string> names;
+    std::set<std::string> expected;  // the names in out/ once killed
     std::vector<std::string> args = {"--out-dir", Path("out")};
+    // Every other list has no old one: its list takes a new name rather than replacing a file.
+    auto hasOld = [](std::size_t i) { return i % 2 == 0; };
     for (std::size_t i = 0; i < point.lists; ++i) {
       names.push_back("list" + std::to_string(1000 + i) + ".lst");
       Write(names.back(), v4);
-      Write("out/" + names.back(), "old list of " + names.back() + "\r\n");
+      if (hasOld(i)) Write("out/" + names.back(), "old list of " + names.back() + "\r\n");
+      if (hasOld(i) || i < point.killedAt) expected.insert(names.back());
       args.push_back(Path(names.back()));
     }
     SetChangeSource("kill replace " + names[point.killedAt]);
@@ -52,14 +56,14 @@ TEST_F(Lstconv, AKilledBatchLeavesEachListOldOrNewAndNoTemporaryFile) {
     EXPECT_NE(r.exitCode, 0) << "the test program was not killed: " << r.err;
 
     const auto left = FileNamesIn(Path("out"));
-    EXPECT_EQ(std::set<std::string>(left.begin(), left.end()), std::set<std::string>(names.begin(), names.end()))
-        << "a temporary file was left behind, or a list is missing";
+    EXPECT_EQ(std::set<std::string>(left.begin(), left.end()), expected)
+        << "a temporary file was left behind, a list is missing, or one was written after the kill";
     for (std::size_t i = 0; i < names.size(); ++i) {
-      const std::string bytes = ReadWholeFile(Path("out/" + names[i]));
       if (i < point.killedAt) {
         EXPECT_EQ(ConvertedLines(Path("out/" + names[i])).size(), 5u) << names[i] << " is not its whole new list";
-      } else {
-        EXPECT_EQ(bytes, "old list of " + names[i] + "\r\n") << names[i] << " was replaced after the kill";
+      } else if (hasOld(i)) {
+        EXPECT_EQ(ReadWholeFile(Path("out/" + names[i])), "old list of " + names[i] + "\r\n")
+            << names[i] << " was replaced after the kill";
       }
     }
   }
