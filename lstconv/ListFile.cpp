@@ -17,8 +17,6 @@
 namespace halvex {
 namespace {
 
-constexpr std::size_t kChunkSize = 1 << 18;
-
 // Where a NUL ended a list: `lines` lines were passed on, the last of them cut when `cutLineHadText`.
 struct NulCut {
   bool found = false;
@@ -31,10 +29,10 @@ struct NulCut {
 template <class OnLine>
 NulCut ForEachLine(FileReader& reader, OnLine&& onLine, bool countIgnored = false) {
   // Not zeroed: a batch of short lists would spend more on clearing it than on reading them.
-  const auto chunk = std::make_unique_for_overwrite<char[]>(kChunkSize);
+  const auto chunk = std::make_unique_for_overwrite<char[]>(kListFileChunkSize);
   LineSplitter splitter;
   while (!splitter.Ended() && !splitter.Stopped()) {
-    const std::size_t n = reader.Read(chunk.get(), kChunkSize);
+    const std::size_t n = reader.Read(chunk.get(), kListFileChunkSize);
     if (n == 0) break;
     splitter.Feed(std::string_view(chunk.get(), n), onLine);
   }
@@ -45,7 +43,7 @@ NulCut ForEachLine(FileReader& reader, OnLine&& onLine, bool countIgnored = fals
   cut.cutLineHadText = splitter.CutLineHadText();
   cut.bytesIgnored = splitter.BytesAfterNul();
   if (countIgnored)
-    while (const std::size_t n = reader.Read(chunk.get(), kChunkSize)) cut.bytesIgnored += n;
+    while (const std::size_t n = reader.Read(chunk.get(), kListFileChunkSize)) cut.bytesIgnored += n;
   return cut;
 }
 

@@ -15,6 +15,10 @@
 
 namespace halvex {
 
+// A list file is read this many bytes at a time: small enough that what was read is still in the
+// processor's cache when its lines are converted.
+inline constexpr std::size_t kListFileChunkSize = std::size_t{1} << 16;
+
 // The version of a list file judged by its first line (5.x for an empty file). Reads only as far
 // as the first line ends. Throws ConvertError when the file cannot be read.
 ListVersion DetectListFile(const std::string& path, std::string_view listKey, const CodePage& page);

@@ -137,7 +137,7 @@ TEST_F(ListFile, ARefusedFirstLineStopsTheListWhereverItEnds) {
   std::string v4Lines;
   for (int i = 0; i < 20; ++i) v4Lines += v4Line + "\r\n";
   const std::string v5Line = ConversionRun(ListVersion::kV4, kSettings).ConvertLine(v4Line);
-  const std::size_t chunk = 1 << 18;  // as ListFile reads
+  const std::size_t chunk = kListFileChunkSize;
   const struct {
     const char* what;
     std::string bytes;
