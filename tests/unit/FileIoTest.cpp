@@ -143,6 +143,26 @@ TEST_F(FileIoTest, ANewFileHasTheModeThatTheUmaskGives) {
 }
 #endif
 
+// A long file is put on its way to the disk while it is written, by steps and by syncs on a thread
+// of their own: its bytes still arrive whole and in order, and nothing else is left.
+TEST_F(FileIoTest, ALongFileWrittenInPiecesArrivesWhole) {
+  const std::string path = Path("long.lst");
+  std::string expected;
+  {
+    AtomicFileWriter writer(path, kPrefix);
+    // Pieces of an odd size, so that no step ends where a piece does; each piece tells its number.
+    for (int piece = 0; piece < 40; ++piece) {
+      std::string bytes((1 << 20) + 7, static_cast<char>('a' + piece % 26));
+      bytes.replace(0, 8, std::to_string(10000000 + piece));
+      writer.Write(bytes);
+      expected += bytes;
+    }
+    writer.Commit();
+  }
+  EXPECT_TRUE(Get(path) == expected) << "the file that arrived is not the one written";
+  EXPECT_EQ(FileCount(), 1u) << "a temporary file was left behind";
+}
+
 TEST_F(FileIoTest, AnUncommittedWriteLeavesTheDestinationAndNoTemporaryFile) {
   const std::string path = Path("list.lst");
   Put(path, "good list");

@@ -19,6 +19,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <future>
+#include <system_error>
 #include <vector>
 
 #include "ConvertError.h"
@@ -283,13 +285,17 @@ struct AtomicFileWriter::Impl {
   std::string notKept;
   std::uint64_t written = 0;  // bytes written so far
   std::uint64_t flushed = 0;  // bytes whose write-back has been started
-  std::uint64_t settled = 0;  // bytes known to be on the disk
-  // A write-back failure that a sync_file_range waited for: the system tells it to that one call
-  // and to no fsync after it, so it is kept here for MakeDurable to throw. (EINVAL and ESPIPE only
-  // say that the file cannot be synced this way.)
+  std::uint64_t synced = 0;   // bytes that the last background fdatasync covers
+  std::future<int> syncing;   // that fdatasync, on a thread of its own: its errno, or 0
+  // A write-back failure that a background fdatasync saw: the system tells it to that one call and
+  // to no fsync after it, so it is kept here for MakeDurable to throw.
   int writeBackError = 0;
-  void KeepWaitFailure(int result) {
-    if (result != 0 && errno != EINVAL && errno != ESPIPE && writeBackError == 0) writeBackError = errno;
+
+  // Waits for the background fdatasync, if one runs, and keeps its failure. The file must stay
+  // open until then.
+  void WaitForSyncing() {
+    if (!syncing.valid()) return;
+    if (const int code = syncing.get(); code != 0 && writeBackError == 0) writeBackError = code;
   }
 };
 
@@ -357,6 +363,7 @@ AtomicFileWriter& AtomicFileWriter::operator=(AtomicFileWriter&&) noexcept = def
 
 AtomicFileWriter::~AtomicFileWriter() {
   if (!impl_) return;  // moved from
+  impl_->WaitForSyncing();
   if (impl_->fd >= 0) close(impl_->fd);
   if (impl_->pendingSlot < 0 && (impl_->committed || impl_->temporary.empty())) return;  // nothing named
   const SignalsHeld held;
@@ -374,19 +381,29 @@ void AtomicFileWriter::Write(std::string_view bytes) {
     impl_->written += static_cast<std::uint64_t>(n);
   }
 #ifdef __linux__
-  // Start the write-back of every full step as it is written, and wait for the step before the
-  // last to reach the disk: the backlog stays at two steps, so the fsync of Commit waits for little
-  // more than the last one. A failure to start is no failure to write; one waited for is kept.
-  constexpr std::uint64_t kFlushStep = 4u << 20;
-  if (!impl_->direct && impl_->written - impl_->flushed >= kFlushStep) {
+  // A long file is put on its way to the disk while it is written, so that the fsync of Commit
+  // finds little left to do: the write-back of every step is started as it is written, and every
+  // few steps an fdatasync on a thread of its own waits for what was written so far. That also
+  // has a disk with a cache of its own (a virtual disk's host, say) flush it as the file goes,
+  // rather than all of it at the end, while the conversion goes on undisturbed.
+  constexpr std::uint64_t kWriteBackStep = 4u << 20;
+  constexpr std::uint64_t kSyncStep = 16u << 20;
+  if (!impl_->direct && impl_->written - impl_->flushed >= kWriteBackStep) {
+    // A failure to start the write-back is no failure to write: the syncs have the last word.
     sync_file_range(impl_->fd, static_cast<off_t>(impl_->flushed), static_cast<off_t>(impl_->written - impl_->flushed),
                     SYNC_FILE_RANGE_WRITE);
-    if (impl_->settled < impl_->flushed)
-      impl_->KeepWaitFailure(sync_file_range(
-          impl_->fd, static_cast<off_t>(impl_->settled), static_cast<off_t>(impl_->flushed - impl_->settled),
-          SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER));
-    impl_->settled = impl_->flushed;
     impl_->flushed = impl_->written;
+    const bool syncIdle =
+        !impl_->syncing.valid() || impl_->syncing.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    if (impl_->flushed - impl_->synced >= kSyncStep && syncIdle) {
+      impl_->WaitForSyncing();
+      try {
+        impl_->syncing = std::async(std::launch::async, [fd = impl_->fd] { return fdatasync(fd) == 0 ? 0 : errno; });
+        impl_->synced = impl_->flushed;
+      } catch (const std::system_error&) {
+        // No thread to spare: the fsync of Commit does it all.
+      }
+    }
   }
 #endif
 }
@@ -407,6 +424,7 @@ void AtomicFileWriter::MakeDurable() {
   // A full disk may only show at fsync or close; either is a failed write. A stream has nothing
   // to sync, and what it took cannot be taken back.
   if (impl_->direct || impl_->durable) return;
+  impl_->WaitForSyncing();
   if (impl_->writeBackError != 0)
     throw ConvertError(ConvertErrorKind::kWrite, std::string(kStreamWriteError), ErrnoText(impl_->writeBackError));
   if (fsync(impl_->fd) != 0)
