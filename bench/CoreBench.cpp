@@ -20,6 +20,10 @@ using namespace halvex;
 const std::string kV4Line =
     "C:\\Data\\Folder,\"Backup job 17\",D:\\Backups\\Target,weekly,TRUE,FALSE,TRUE,FALSE,TRUE,FALSE,*.doc;*.xls,"
     "38353.5,3,$1,17,\"keep 5 versions\",";
+// A line as make_list writes a big list's: quoted items with blanks in them.
+const std::string kV4ListLine =
+    "\"C:\\Data\\Folder 0\",\"Backup job 0\",D:\\Backups\\Target,once,FALSE,FALSE,TRUE,TRUE,TRUE,FALSE,*.doc;*.xls,"
+    "38000.000,0,$0,0,\"keep 5 versions\",";
 const std::string kV3Plain =
     "Backup job 17-*-*-C:\\Data\\Folder 17-*-*-12/31/2004-*-*-300-*-*-7-*-*-TRUE-*-*-FALSE-*-*-weekly-*-*-1140-*-*-"
     "9:30 PM-*-*-TRUE-*-*-FALSE-*-*-TRUE-*-*-FALSE-*-*-TRUE-*-*-*.doc;*.xls-*-*-D:\\Backups\\Target";
@@ -38,16 +42,18 @@ void BM_SplitCommaText(benchmark::State& state) {
 }
 BENCHMARK(BM_SplitCommaText);
 
+// The line of the other cases (0) and one of make_list's (1).
 void BM_SplitCommaTextViews(benchmark::State& state) {
+  const std::string& line = state.range(0) ? kV4ListLine : kV4Line;
   std::vector<std::string_view> items;
   std::string arena;
   for (auto _ : state) {
-    SplitCommaTextViews(kV4Line, items, arena, kSingleByteCodePage);
+    SplitCommaTextViews(line, items, arena, kSingleByteCodePage);
     benchmark::DoNotOptimize(items.data());
   }
-  SetBytes(state, kV4Line.size());
+  SetBytes(state, line.size());
 }
-BENCHMARK(BM_SplitCommaTextViews);
+BENCHMARK(BM_SplitCommaTextViews)->Arg(0)->Arg(1);
 
 void BM_JoinCommaText(benchmark::State& state) {
   const std::vector<std::string> items = SplitCommaText(kV4Line);

@@ -1,6 +1,8 @@
 // Scans for the bytes that end a list line and the bytes that a comma-text item must quote. Every
 // byte of every list passes through them, so they test sixteen bytes at a time where the processor
-// has SSE2 (every x86-64) and eight at a time elsewhere (the 32-bit release build).
+// has SSE2 (every x86-64) and eight at a time elsewhere (the 32-bit release build). A reader that
+// walks a whole line from one such byte to the next judges it a block of 64 bytes at a time
+// (SpecialByteCursor).
 #pragma once
 #include <bit>
 #include <cstddef>
@@ -95,6 +97,51 @@ inline bool IsCommaTextSpecial(unsigned char c) { return (c >= 1 && c <= 32) || 
 
 namespace byte_scan {
 
+#ifdef HALVEX_SSE2_SCANS
+// A bit per byte of `x` that is a comma-text special byte or a NUL (0 to 32, a quote or a comma).
+inline unsigned SpecialOrNulBits16(__m128i x) {
+  // Without its bit 1 a quote (0x22) reads as a space, and no other byte above 32 as 32 or less:
+  // one comparison takes both.
+  const __m128i y = _mm_and_si128(x, _mm_set1_epi8(static_cast<char>(0xFD)));
+  const __m128i upTo32OrQuote = _mm_cmpeq_epi8(_mm_min_epu8(y, _mm_set1_epi8(32)), y);
+  return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(upTo32OrQuote, Is(x, ','))));
+}
+
+// The same for the 64 bytes at `p`, the first byte's bit lowest.
+inline std::uint64_t SpecialOrNulBits64(const char* p) {
+  std::uint64_t bits = 0;
+  for (std::size_t k = 0; k < 4; ++k) bits |= std::uint64_t{SpecialOrNulBits16(Load16(p + 16 * k))} << (16 * k);
+  return bits;
+}
+#else
+// A high bit in each byte of `x` that is a comma-text special byte or a NUL, exact for every byte:
+// each sum below stays within its byte (at most 0x7F + 0x7F), so nothing carries into the next.
+inline std::uint64_t SpecialOrNulHighs(std::uint64_t x) {
+  constexpr std::uint64_t kLows = ~kHighs;
+  // Each sets a byte's high bit where its low seven bits are 33 or more and no quote (without bit
+  // 1 a quote reads as a space, and no other byte above 32 as 32 or less), or no comma.
+  const std::uint64_t from33NoQuote = (x & kLows & ~(kOnes * 2)) + kOnes * (0x80 - 33);
+  const std::uint64_t noComma = ((x & kLows) ^ (kOnes * ',')) + kLows;
+  // A byte with its own high bit set is none of them.
+  return ~(x | (from33NoQuote & noComma)) & kHighs;
+}
+
+// A bit per byte of the 64 bytes at `p` that is a comma-text special byte or a NUL, the first
+// byte's bit lowest.
+inline std::uint64_t SpecialOrNulBits64(const char* p) {
+  std::uint64_t bits = 0;
+  for (std::size_t k = 0; k < 8; ++k) {
+    std::uint64_t x;
+    std::memcpy(&x, p + 8 * k, 8);
+    // The multiplication moves the high bit of byte j to bit 56 + j; no two of its partial
+    // products share a bit, so nothing carries.
+    const std::uint64_t gathered = ((SpecialOrNulHighs(x) >> 7) * 0x0102040810204080ull) >> 56;
+    bits |= gathered << (8 * k);
+  }
+  return bits;
+}
+#endif
+
 // The first comma-text special byte in `text[from, n)`, or `n`; with `kNulToo` a NUL as well.
 template <bool kNulToo>
 inline std::size_t FindCommaTextSpecialBytes(const char* text, std::size_t from, std::size_t n) {
@@ -102,9 +149,9 @@ inline std::size_t FindCommaTextSpecialBytes(const char* text, std::size_t from,
       text, from, n,
 #ifdef HALVEX_SSE2_SCANS
       [](__m128i x) {
-        __m128i blank = _mm_cmpeq_epi8(_mm_min_epu8(x, _mm_set1_epi8(32)), x);
-        if constexpr (!kNulToo) blank = _mm_andnot_si128(_mm_cmpeq_epi8(x, _mm_setzero_si128()), blank);
-        return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(blank, _mm_or_si128(Is(x, '"'), Is(x, ',')))));
+        const unsigned hits = SpecialOrNulBits16(x);
+        if constexpr (kNulToo) return hits;
+        return hits & ~static_cast<unsigned>(_mm_movemask_epi8(Is(x, '\0')));
       },
 #else
       0,
@@ -125,6 +172,64 @@ inline std::size_t FindCommaTextSpecial(const char* text, std::size_t from, std:
 inline std::size_t FindCommaTextSpecialOrNul(const char* text, std::size_t from, std::size_t n) {
   return byte_scan::FindCommaTextSpecialBytes<true>(text, from, n);
 }
+
+// The comma-text special bytes and NULs of a text, for a reader that walks it forward from one
+// such byte to the next, as the comma-text splitter does: each block of 64 bytes is judged once
+// into a bit per byte (four sixteen-byte tests with SSE2, eight eight-byte ones elsewhere), and
+// each question is answered from those bits by counting trailing zeros. Never reads beyond the text.
+class SpecialByteCursor {
+ public:
+  SpecialByteCursor(const char* text, std::size_t n) : text_(text), n_(n) { Load(0); }
+
+  // The first comma-text special byte or NUL at or after `from`, or n; `from` is at most n and
+  // never smaller than the time before.
+  std::size_t Next(std::size_t from) {
+    if (const std::size_t offset = from - base_; offset < kBlock) {
+      if (const std::uint64_t ahead = bits_ >> offset) return from + static_cast<std::size_t>(std::countr_zero(ahead));
+    }
+    return NextAcrossBlocks(from);
+  }
+
+ private:
+  static constexpr std::size_t kBlock = 64;
+
+  // Next, where the current block has no hit from `from` on, or `from` lies outside it.
+  std::size_t NextAcrossBlocks(std::size_t from) {
+    for (;;) {
+      // A `from` before the block asks from its start: the blocks passed had no hit from an earlier
+      // `from` on.
+      const std::size_t offset = from > base_ ? from - base_ : 0;
+      if (offset < kBlock) {
+        if (const std::uint64_t ahead = bits_ >> offset)
+          return base_ + offset + static_cast<std::size_t>(std::countr_zero(ahead));
+      }
+      if (n_ - base_ <= kBlock) return n_;
+      Load(base_ + kBlock);
+    }
+  }
+
+  void Load(std::size_t base) {
+    base_ = base;
+    const std::size_t rest = n_ - base;
+    if (rest >= kBlock) {
+      bits_ = byte_scan::SpecialOrNulBits64(text_ + base);
+    } else if (n_ >= kBlock) {
+      // The last 64 bytes of the text, with those already judged shifted out.
+      bits_ = byte_scan::SpecialOrNulBits64(text_ + n_ - kBlock) >> (kBlock - rest);
+    } else {
+      // A text shorter than a block, copied; the zeros after it read as a NUL at n, which is the
+      // answer there anyway.
+      char block[kBlock] = {};
+      if (rest) std::memcpy(block, text_ + base, rest);
+      bits_ = byte_scan::SpecialOrNulBits64(block);
+    }
+  }
+
+  const char* text_;
+  std::size_t n_;
+  std::size_t base_ = 0;  // where the block of bits_ starts
+  std::uint64_t bits_ = 0;
+};
 
 // True for CR, LF and NUL: the bytes at which a stored list is cut into lines.
 inline bool IsLineEnd(unsigned char c) { return c == '\r' || c == '\n' || c == '\0'; }

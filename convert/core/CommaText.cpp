@@ -90,77 +90,105 @@ std::string JoinCommaText(const std::vector<std::string>& items, const CodePage&
   return out;
 }
 
+namespace {
+
+// The splitter's walk in a code page with double-byte characters: byte by byte, each character
+// stepped over whole, since its trail byte may look like a quote or a comma. A lead byte at the
+// very end stands alone. (In the other code pages SpecialByteCursor walks, a block at a time.)
+class CharacterWalk {
+ public:
+  CharacterWalk(std::string_view line, const CodePage& page) : line_(line), page_(page) {}
+  // The first comma-text special byte or NUL at or after `i`, or the line's size.
+  std::size_t Next(std::size_t i) const {
+    for (; i < line_.size(); i += page_.Leads(At(i)) && i + 1 < line_.size() ? 2 : 1)
+      if (At(i) == 0 || IsCommaTextSpecial(At(i))) break;
+    return i;
+  }
+
+ private:
+  unsigned char At(std::size_t i) const { return static_cast<unsigned char>(line_[i]); }
+
+  std::string_view line_;
+  const CodePage& page_;
+};
+
+// The items of `line`, which `walk` takes from one special byte (a blank, a quote, a comma, a NUL)
+// to the next: the splitter itself never looks at the bytes between them.
+template <class Walk>
+void SplitViews(std::string_view line, std::vector<std::string_view>& items, std::string& arena, Walk walk) {
+  const char* const text = line.data();
+  const std::size_t n = line.size();
+  // The byte at `i`, the end of the line read as the NUL that would end it too.
+  auto at = [&](std::size_t i) -> unsigned char { return i < n ? static_cast<unsigned char>(text[i]) : 0; };
+
+  std::size_t afterComma = std::string_view::npos;  // just past the last comma after an item
+  for (std::size_t i = 0;;) {
+    // At the start of an item, or of the blanks before it.
+    std::size_t end = walk.Next(i);
+    unsigned char next = at(end);  // the byte at `end`
+    if (next == ',') [[likely]] {
+      // Most items: no special byte up to a comma, which ends the item (empty if it comes first).
+      items.emplace_back(text + i, end - i);
+      i = afterComma = end + 1;
+      continue;
+    }
+    if (end > i) {
+      // Unquoted, from a plain byte to a comma, a blank or the end; a quote inside is part of it.
+      while (next == '"') next = at(end = walk.Next(end + 1));
+      items.emplace_back(text + i, end - i);
+    } else if (next == '"') {
+      // Quoted, to the closing quote or, never closed, to the end. Content without doubled quotes
+      // is a view of the line; with them it is collapsed into the arena, a run of bytes at a time.
+      std::size_t start = i + 1;
+      std::size_t arenaStart = std::string::npos;  // where the collapsed content starts, once there is some
+      for (end = start;;) {
+        next = at(end = walk.Next(end));
+        if (next == '"' && at(end + 1) == '"') {  // a doubled quote, kept once
+          if (arenaStart == std::string::npos) arenaStart = arena.size();
+          arena.append(text + start, end + 1 - start);
+          start = end += 2;
+        } else if (next == '"' || next == 0) {  // the closing quote, or the end of one never closed
+          break;
+        } else {  // a comma or blank inside the quotes
+          ++end;
+        }
+      }
+      std::string_view content(text + start, end - start);
+      if (arenaStart != std::string::npos) {
+        arena.append(content);
+        content = std::string_view(arena).substr(arenaStart);
+      }
+      items.push_back(content);
+      if (next == '"') next = at(++end);  // past the closing quote
+    } else if (IsBlank(next)) {           // a blank before the item
+      ++i;
+      continue;
+    } else {
+      // The end of the line. A comma that ends it leaves one empty item after it.
+      if (i == afterComma) items.emplace_back();
+      return;
+    }
+    // After an item: blanks, then one comma.
+    while (IsBlank(next)) next = at(++end);
+    if (next == ',') afterComma = ++end;
+    i = end;
+  }
+}
+
+}  // namespace
+
 void SplitCommaTextViews(std::string_view line, std::vector<std::string_view>& items, std::string& arena,
                          const CodePage& page) {
   items.clear();
   arena.clear();
-  if (const std::size_t nul = line.find('\0'); nul != std::string_view::npos) line = line.substr(0, nul);
   // Collapsed quoted items never hold more than the line, so the arena never moves under a view.
-  arena.reserve(line.size());
-  const LeadByteTable& lead = page.leadBytes;
-  const bool hasLead = page.doubleByte;
-  const std::size_t n = line.size();
-  // Positions are checked against n by the loops: views are made from the bytes, unchecked again.
-  const char* const text = line.data();
-  auto at = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-  auto skipBlanks = [&](std::size_t i) {
-    while (i < n && IsBlank(at(i))) ++i;
-    return i;
-  };
-
-  std::size_t i = skipBlanks(0);
-  while (i < n) {
-    if (line[i] == '"') {
-      // Content without doubled quotes is a view of the line; with them it is collapsed into the
-      // arena, whole runs of plain bytes at a time.
-      std::size_t start = ++i;
-      const std::size_t arenaStart = arena.size();
-      bool collapsed = false, closed = false;
-      while (i < n && !closed) {
-        if (!hasLead) {
-          // Every byte stands alone: straight to the next quote.
-          const void* quote = std::memchr(line.data() + i, '"', n - i);
-          i = quote ? static_cast<std::size_t>(static_cast<const char*>(quote) - line.data()) : n;
-          if (i == n) break;
-        } else if (lead[at(i)] && i + 1 < n) {
-          i += 2;
-          continue;
-        } else if (line[i] != '"') {
-          ++i;
-          continue;
-        }
-        if (i + 1 < n && line[i + 1] == '"') {
-          arena.append(line.substr(start, i + 1 - start));
-          collapsed = true;
-          i += 2;
-          start = i;
-        } else {
-          closed = true;
-        }
-      }
-      const std::string_view tail(text + start, i - start);
-      if (closed) ++i;  // the closing quote
-      if (collapsed) {
-        arena.append(tail);
-        items.push_back(std::string_view(arena).substr(arenaStart));
-      } else {
-        items.push_back(tail);
-      }
-    } else {
-      const std::size_t start = i;
-      if (hasLead) {
-        while (i < n && line[i] != ',' && !IsBlank(at(i))) i += (lead[at(i)] && i + 1 < n) ? 2 : 1;
-      } else {
-        // A quote inside an unquoted item is part of it.
-        while ((i = FindCommaTextSpecial(line.data(), i, n)) < n && line[i] == '"') ++i;
-      }
-      items.emplace_back(text + start, i - start);
-    }
-    i = skipBlanks(i);
-    if (i < n && line[i] == ',') {
-      if (i + 1 == n) items.emplace_back();
-      i = skipBlanks(i + 1);
-    }
+  if (arena.capacity() < line.size()) arena.reserve(line.size());
+  if (page.doubleByte) {
+    // A NUL ends the line also where a lead byte before it would take it into its character.
+    if (const std::size_t nul = line.find('\0'); nul != std::string_view::npos) line = line.substr(0, nul);
+    SplitViews(line, items, arena, CharacterWalk(line, page));
+  } else {
+    SplitViews(line, items, arena, SpecialByteCursor(line.data(), line.size()));
   }
 }
 

@@ -15,6 +15,51 @@ std::string Show(const Items& items) {
   for (const auto& i : items) s += "<" + i + ">";
   return s + "]";
 }
+
+// The rules of comma text read one byte at a time, as plainly as they can be written: what the
+// splitter must give for every line.
+Items ReferenceSplit(std::string_view line, const CodePage& page) {
+  line = line.substr(0, line.find('\0'));
+  const std::size_t n = line.size();
+  auto byte = [&](std::size_t i) { return static_cast<unsigned char>(line[i]); };
+  auto isBlank = [&](std::size_t i) { return byte(i) >= 1 && byte(i) <= 32; };
+  // A character: one byte, or a lead byte of `page` and the byte after it.
+  auto character = [&](std::size_t i) { return line.substr(i, page.Leads(byte(i)) && i + 1 < n ? 2 : 1); };
+  auto skipBlanks = [&](std::size_t i) {
+    while (i < n && isBlank(i)) ++i;
+    return i;
+  };
+  Items items;
+  for (std::size_t i = skipBlanks(0); i < n;) {
+    std::string item;
+    if (line[i] == '"') {
+      for (++i; i < n;) {
+        if (line.substr(i, 2) == "\"\"") {
+          item += '"';
+          i += 2;
+        } else if (line[i] == '"') {
+          ++i;
+          break;
+        } else {
+          item += character(i);
+          i += character(i).size();
+        }
+      }
+    } else {
+      while (i < n && line[i] != ',' && !isBlank(i)) {
+        item += character(i);
+        i += character(i).size();
+      }
+    }
+    items.push_back(item);
+    i = skipBlanks(i);
+    if (i < n && line[i] == ',') {
+      if (i + 1 == n) items.emplace_back();
+      i = skipBlanks(i + 1);
+    }
+  }
+  return items;
+}
 }  // namespace
 
 TEST(CommaText, Join) {
@@ -126,5 +171,29 @@ TEST(CommaText, DoubleByteCharactersAreSteppedOverWhole) {
   for (const auto& c : joins) {
     EXPECT_EQ(JoinCommaText(c.items, shiftJis), c.in932);
     EXPECT_EQ(SplitCommaText(JoinCommaText(c.items, shiftJis), shiftJis), c.items);
+  }
+}
+
+// Lines of up to three blocks of the splitter's scan, drawn from the bytes the rules are about (and
+// a lead byte of code page 932), against the byte-by-byte reference, with the splitter's buffers
+// reused from line to line as a reader reuses them.
+TEST(CommaText, SplitsAsTheByteByByteRulesDo) {
+  static constexpr char kBytes[] = {'"', '"', '"', ',', ',', ',',    ' ',    '\t',   '\x01', '\0',
+                                    'a', 'b', '!', '#', '-', '\x80', '\xA2', '\xAC', '\x83'};
+  const CodePage pages[] = {kSingleByteCodePage, CodePageOf(932)};
+  std::mt19937 random(4004);
+  std::vector<std::string_view> views;
+  std::string arena;
+  for (int round = 0; round < 20000; ++round) {
+    std::string line(random() % 200, 'x');
+    // Mostly plain bytes in some lines, as lists have them; special bytes thick in others.
+    const unsigned plainShare = random() % 4;
+    for (char& c : line)
+      if (random() % 4 >= plainShare) c = kBytes[random() % sizeof kBytes];
+    for (const CodePage& page : pages) {
+      SplitCommaTextViews(line, views, arena, page);
+      ASSERT_EQ(Items(views.begin(), views.end()), ReferenceSplit(line, page))
+          << "line " << testing::PrintToString(line) << (page.doubleByte ? " in code page 932" : "");
+    }
   }
 }
