@@ -134,10 +134,12 @@ void BM_ParseV3Line(benchmark::State& state) {
 }
 BENCHMARK(BM_ParseV3Line);
 
+// Arg 1: the line of a big list, whose texts with blanks (and field 1 with its own quotes) are
+// written quoted.
 void BM_FormatV5Line(benchmark::State& state) {
   TBackUp4 v4;
   V4LineScratch scratch;
-  ParseV4Line(kV4Line, v4, LocaleValues{}, kSingleByteCodePage, scratch);
+  ParseV4Line(state.range(0) ? kV4ListLine : kV4Line, v4, LocaleValues{}, kSingleByteCodePage, scratch);
   TBackUp5 v5;
   MapV4ToV5(v4, v5);
   std::string line;
@@ -147,7 +149,7 @@ void BM_FormatV5Line(benchmark::State& state) {
   }
   SetBytes(state, line.size());
 }
-BENCHMARK(BM_FormatV5Line);
+BENCHMARK(BM_FormatV5Line)->Arg(0)->Arg(1);
 
 // One whole line through the fast path: the two halves on one thread, into a reused buffer.
 void ConvertByFastPath(benchmark::State& state, ListVersion version, const std::string& stored) {

@@ -250,4 +250,24 @@ inline std::size_t FindLineEnd(std::string_view text, std::size_t from) {
       [](std::uint64_t x) { return Below(x, 14); }, IsLineEnd);
 }
 
+// The position of the first double quote, CR, LF or NUL in `text` from `from` on, or its size: the
+// bytes that a writer of quoted items which must stay on one line changes (a quote is doubled, the
+// others are written as blanks).
+inline std::size_t FindQuoteOrLineEnd(std::string_view text, std::size_t from) {
+  using namespace byte_scan;
+  return Find(
+      text.data(), from, text.size(),
+#ifdef HALVEX_SSE2_SCANS
+      [](__m128i x) {
+        const __m128i quoteOrCr = _mm_or_si128(Is(x, '"'), Is(x, '\r'));
+        const __m128i lfOrNul = _mm_or_si128(Is(x, '\n'), Is(x, '\0'));
+        return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(quoteOrCr, lfOrNul)));
+      },
+#else
+      0,
+#endif
+      [](std::uint64_t x) { return Below(x, 14) | Equal(x, '"'); },
+      [](unsigned char c) { return c == '"' || IsLineEnd(c); });
+}
+
 }  // namespace halvex

@@ -73,6 +73,54 @@ char* WriteCommaTextItem(char* out, std::string_view item, const CodePage& page)
   return out;
 }
 
+namespace {
+
+// WriteCommaTextItemBlankingLineEnds in a code page with double-byte characters, a character at a
+// time: whether quotes are needed is known only at the end, so the text is walked twice. A line end
+// is blanked also as a trail byte, where it stays part of its character and needs no quotes.
+char* WriteDoubleByteBlankingLineEnds(char* out, std::string_view text, const CodePage& page) {
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  const std::size_t n = text.size();
+  bool quoted = false;
+  for (std::size_t i = 0; i < n && !quoted; i += page.Leads(p[i]) ? 2 : 1)
+    quoted = p[i] == 0 || IsCommaTextSpecial(p[i]);  // a NUL becomes a blank
+  auto blanked = [](unsigned char c) { return static_cast<char>(IsLineEnd(c) ? ' ' : c); };
+  if (quoted) *out++ = '"';
+  for (std::size_t i = 0; i < n; ++i) {
+    if (page.Leads(p[i]) && i + 1 < n) {
+      *out++ = static_cast<char>(p[i++]);
+    } else if (p[i] == '"') {
+      *out++ = '"';  // doubled; unquoted text holds no quote outside a character
+    }
+    *out++ = blanked(p[i]);
+  }
+  if (quoted) *out++ = '"';
+  return out;
+}
+
+}  // namespace
+
+char* WriteCommaTextItemBlankingLineEnds(char* out, std::string_view text, std::size_t first, const CodePage& page) {
+  if (first == text.size()) return Copy(out, text);
+  if (page.doubleByte) return WriteDoubleByteBlankingLineEnds(out, text, page);
+  // Without double-byte characters a special byte needs quotes wherever it stands, and a NUL is
+  // blanked into one: the text is quoted. Inside the quotes, only quotes and line ends change.
+  *out++ = '"';
+  std::size_t start = 0;
+  for (std::size_t i = first; (i = FindQuoteOrLineEnd(text, i)) < text.size(); start = ++i) {
+    out = Copy(out, text.substr(start, i - start));
+    if (text[i] == '"') {
+      *out++ = '"';
+      *out++ = '"';
+    } else {
+      *out++ = ' ';
+    }
+  }
+  out = Copy(out, text.substr(start));
+  *out++ = '"';
+  return out;
+}
+
 void CommaTextWriter::Item(std::string_view item) {
   const std::size_t size = line_.size();
   line_.resize(size + 1 + MaxWrittenItemSize(item.size()));

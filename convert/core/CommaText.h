@@ -22,6 +22,13 @@ constexpr std::size_t MaxWrittenItemSize(std::size_t itemSize) { return 2 * item
 // at once.
 char* WriteCommaTextItem(char* out, std::string_view item, const CodePage& page);
 
+// Writes `text` as WriteCommaTextItem writes it once each CR, LF and NUL in it is made a blank, for a
+// writer whose lines must not break inside an item. `first` is the position of the first comma-text
+// special byte or NUL in `text` (FindCommaTextSpecialOrNul), which such a writer looks for anyway to
+// copy the usual text as it is; without double-byte characters the bytes before it are not looked
+// at again.
+char* WriteCommaTextItemBlankingLineEnds(char* out, std::string_view text, std::size_t first, const CodePage& page);
+
 // Appends items one by one to a line with the quoting rules of JoinCommaText, so that a writer of
 // many lines builds each one in place without a list of items. (A line of exactly one empty item
 // is the one case it cannot know of; JoinCommaText handles it.)

@@ -68,9 +68,13 @@ void AppendV5Line(const TBackUp5& record, std::string_view fieldKey, char decima
   };
   // Words and whole numbers ("-" and digits) never need quotes, and neither does a real number
   // unless its decimal separator does: they are written straight into the line.
+  auto word = [&](std::string_view value) {
+    out = std::copy_n(value.data(), value.size(), out);
+    *out++ = ',';
+  };
   auto flag = [&](bool value) {
-    // Copies of a fixed size, which the compiler turns into single stores.
-    out = value ? std::copy_n("TRUE,", 5, out) : std::copy_n("FALSE,", 6, out);
+    // Each word a copy of a fixed size, which the compiler turns into single stores.
+    value ? word(BoolToWord(true)) : word(BoolToWord(false));
   };
   auto whole = [&](std::int64_t value) {
     out += FormatWholeNumber(out, value);
@@ -89,24 +93,20 @@ void AppendV5Line(const TBackUp5& record, std::string_view fieldKey, char decima
   // a text holding one (an old line can unscramble to any byte) would split its task in two or
   // lose every task after it. Such bytes are written as blanks.
   auto text = [&](const std::string& value) {
-    // One scan settles the usual text: no byte in it needs quotes or ends a line.
+    // One scan settles the usual text: no byte in it needs quotes or ends a line. The others are
+    // written on from the byte it stopped at.
     const std::size_t first = FindCommaTextSpecialOrNul(value.data(), 0, value.size());
     if (first == value.size()) {
       out += value.copy(out, value.size());
-      *out++ = ',';
-    } else if (FindLineEnd(value, first) == value.size()) {
-      item(value);
     } else {
-      std::string safe = value;
-      for (char& c : safe)
-        if (IsLineEnd(static_cast<unsigned char>(c))) c = ' ';
-      item(safe);
+      out = WriteCommaTextItemBlankingLineEnds(out, value, first, page);
     }
+    *out++ = ',';
   };
   text(record.Text1);
   text(record.Text2);
   text(record.Text3);
-  item(KindWord(record.ScheduleKind));
+  word(KindWord(record.ScheduleKind));
   for (const bool value : {record.Flag5, record.Flag6, record.Flag7, record.Flag8, record.Flag9, record.Flag10})
     flag(value);
   text(record.Text11);

@@ -1,6 +1,8 @@
 // The version 5 line: 28 items in their text forms, its schedule words and the GUID text.
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "CommaText.h"
 #include "GuidText.h"
 #include "Scrambler.h"
@@ -106,6 +108,49 @@ TEST(TaskLineV5, LineBreaksAndNulInTextsAreWrittenAsBlanks) {
   EXPECT_EQ(items[0], "a b");
   EXPECT_EQ(items[10], "two  lines");
   EXPECT_EQ(items[16], "x y");
+}
+
+// Texts drawn from the bytes the writing rules are about (and a lead byte of code page 932, and a
+// byte that follows one as a backslash does in ソ) must come out as the plain rule makes them: each
+// CR, LF and NUL made a blank, then quoted as JoinCommaText quotes, in either kind of code page.
+TEST(TaskLineV5, TextsAreWrittenAsBlankingThenJoiningWouldWriteThem) {
+  static constexpr char kBytes[] = {'"', '"', ',', ' ', '\t', '\r', '\n', '\0', '\x83', '\x5C', 'a'};
+  const CodePage pages[] = {kSingleByteCodePage, CodePageOf(932)};
+  auto blanked = [](std::string text) {
+    for (char& c : text)
+      if (c == '\r' || c == '\n' || c == '\0') c = ' ';
+    return text;
+  };
+  std::string TBackUp5::*const texts[] = {&TBackUp5::Text1,  &TBackUp5::Text2,  &TBackUp5::Text3, &TBackUp5::Text11,
+                                          &TBackUp5::Text16, &TBackUp5::Text17, &TBackUp5::Id,    &TBackUp5::Text20,
+                                          &TBackUp5::Text22, &TBackUp5::Text24};
+  std::mt19937 random(5005);
+  for (int round = 0; round < 3000; ++round) {
+    TBackUp5 r;
+    // Mostly plain bytes in some texts, special bytes thick in others; some longer than a scan block.
+    for (auto text : texts) {
+      const unsigned plainShare = random() % 4;
+      (r.*text).resize(random() % 70);
+      for (char& c : r.*text) c = random() % 4 < plainShare ? 'x' : kBytes[random() % sizeof kBytes];
+    }
+    // The items around field 23, which is scrambled differently on each call.
+    TBackUp5 b = r;
+    for (auto text : texts) b.*text = blanked(b.*text);
+    const std::vector<std::string> before23 = {
+        b.Text1, b.Text2, b.Text3, "Once", "FALSE",  "FALSE",  "FALSE", "FALSE", "FALSE",  "FALSE", b.Text11,
+        "0",     "0",     "0",     "0",    b.Text16, b.Text17, b.Id,    "FALSE", b.Text20, "0",     b.Text22};
+    const std::vector<std::string> after23 = {b.Text24, "FALSE", "0", "0", "0"};
+    for (const CodePage& page : pages) {
+      const std::string line = FormatV5Line(r, kDefaultFieldKey, '.', page);
+      const std::string expectedBefore = JoinCommaText(before23, page) + ',';
+      const std::string expectedAfter = ',' + JoinCommaText(after23, page);
+      const char* pageName = page.doubleByte ? "code page 932" : "a single-byte code page";
+      ASSERT_GT(line.size(), expectedBefore.size() + expectedAfter.size())
+          << pageName << ": " << testing::PrintToString(line);
+      ASSERT_EQ(line.substr(0, expectedBefore.size()), expectedBefore) << "fields 1 to 22 in " << pageName;
+      ASSERT_EQ(line.substr(line.size() - expectedAfter.size()), expectedAfter) << "fields 24 to 28 in " << pageName;
+    }
+  }
 }
 
 TEST(TaskLineV5, Field23UnderShortLongAndEmptyKeys) {
