@@ -48,6 +48,9 @@ TEST(ByteScan, FindsWhatAByteByByteReadingFinds) {
       ASSERT_EQ(FindCommaTextSpecialOrNul(text.data(), from, text.size()),
                 ReferenceFind(text, from, [](unsigned char c) { return c == 0 || IsCommaTextSpecial(c); }))
           << "comma-text special or NUL from " << from << " in a text of " << text.size();
+      ASSERT_EQ(FindQuoteOrLineEnd(text, from),
+                ReferenceFind(text, from, [](unsigned char c) { return c == '"' || IsLineEnd(c); }))
+          << "quote or line end from " << from << " in a text of " << text.size();
     }
   }
 }
