@@ -17,6 +17,14 @@
 #endif
 
 namespace halvex {
+// The two kinds of scan live in namespaces of their own: a program that builds some files with the
+// eight-byte scans (the tests of them) and links the core built with SSE2 then holds two sets of
+// functions, not two different bodies under one name of which the linker keeps either.
+#ifdef HALVEX_SSE2_SCANS
+inline namespace sse2_scans {
+#else
+inline namespace eight_byte_scans {
+#endif
 namespace byte_scan {
 
 inline constexpr std::uint64_t kOnes = 0x0101010101010101ull;
@@ -270,4 +278,5 @@ inline std::size_t FindQuoteOrLineEnd(std::string_view text, std::size_t from) {
       [](unsigned char c) { return c == '"' || IsLineEnd(c); });
 }
 
+}  // namespace sse2_scans or eight_byte_scans
 }  // namespace halvex
