@@ -102,7 +102,12 @@ void RecordWriter::Finish() {
 
 void RecordWriter::WriteRecords(Batch& batch, std::string& pending, std::size_t& lineIndex) {
   for (std::size_t i = 0; i < batch.count; ++i) {
-    run_.AppendRecord(batch.records[i], pending);
+    try {
+      run_.AppendRecord(batch.records[i], pending);
+    } catch (const ConvertError& e) {
+      // No new Id could be made: the failure is the line's, as any other of its conversion.
+      throw ConvertError(e.what(), lineIndex);
+    }
     pending += "\r\n";
     ++lineIndex;
     if (pending.size() >= kFlushSize) {

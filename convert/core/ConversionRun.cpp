@@ -7,6 +7,7 @@
 
 #include "ByteScan.h"
 #include "ConvertError.h"
+#include "GuidText.h"
 #include "Scrambler.h"
 
 namespace halvex {
@@ -68,14 +69,19 @@ void ConversionRun::ReadLine(std::string_view line, TBackUp5& record) {
   ++linesDone_;
 }
 
-void ConversionRun::AppendRecord(const TBackUp5& record, std::string& text) const {
+void ConversionRun::AppendRecord(TBackUp5& record, std::string& text) const {
+  AssignNewGuidText(record.Id);
   AppendV5Line(record, settings_.keys.fieldKey, settings_.locale.decimalSeparator, settings_.listCodePage, text);
 }
 
 std::string ConversionRun::ConvertLine(std::string_view line) {
   ReadLine(line, v5_);
   std::string v5Line;
-  AppendRecord(v5_, v5Line);
+  try {
+    AppendRecord(v5_, v5Line);
+  } catch (const ConvertError& e) {
+    throw ConvertError(e.what(), linesDone_ - 1);
+  }
   return v5Line;
 }
 

@@ -31,11 +31,14 @@ class ConversionRun {
   std::string ConvertLine(std::string_view line);
 
   // The fast path, in two halves so that a caller may read on one thread and write on another.
-  // ReadLine reads the next line into `record` (every member set) and throws as ConvertLine does;
-  // AppendRecord appends the version 5 line of a record that ReadLine gave to `text`, whose buffer
-  // the caller reuses. AppendRecord only reads the run's settings, so it may run beside ReadLine.
+  // ReadLine reads the next line into `record` (every member set but the Id) and throws as
+  // ConvertLine does for a date. AppendRecord gives a record that ReadLine filled its new Id, drawn
+  // now as field 23's scramble number is, and appends its version 5 line to `text`, whose buffer
+  // the caller reuses; it throws ConvertError, without a line, when no new Id can be made. It only
+  // reads the run's settings, so it may run beside ReadLine, and the writing thread then draws
+  // the GUIDs too.
   void ReadLine(std::string_view line, TBackUp5& record);
-  void AppendRecord(const TBackUp5& record, std::string& text) const;
+  void AppendRecord(TBackUp5& record, std::string& text) const;
 
   // Tells `listener` (null: no one) what reading does to each line from now on, on the thread that
   // reads. The lines converted are the same either way.

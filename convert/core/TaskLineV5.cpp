@@ -6,7 +6,6 @@
 
 #include "ByteScan.h"
 #include "CommaText.h"
-#include "GuidText.h"
 #include "NumberText.h"
 #include "Scrambler.h"
 #include "TaskList.h"
@@ -20,7 +19,6 @@ std::string_view KindWord(std::uint8_t kind) {
 }
 
 void SetFieldsNewInVersion5(TBackUp5& d) {
-  AssignNewGuidText(d.Id);
   d.Flag19 = false;
   d.Text20.clear();
   d.Number21 = 21;

@@ -12,7 +12,7 @@ namespace halvex {
 // One task in version 5 form. Members in the stored declaration order; the number in a name is
 // the line field that the member holds.
 struct TBackUp5 {
-  std::string Id;  // field 18, a 38-character GUID text
+  std::string Id;  // field 18, a 38-character GUID text, drawn anew for each line written
   std::string Text3;
   std::string Text1;
   std::string Text2;
@@ -48,8 +48,8 @@ inline constexpr std::uint8_t kKindManually = 5;
 // The schedule word of a kind; "Once" for any kind above 5.
 std::string_view KindWord(std::uint8_t kind);
 
-// Sets the members of the fields that versions 3 and 4 do not know (18 to 28): a new Id and the
-// fixed values. Throws ConvertError when no new Id can be made.
+// Sets the members of the fields that versions 3 and 4 do not know (19 to 28) to their fixed
+// values. Field 18, the Id, is drawn when the line is written (ConversionRun::AppendRecord).
 void SetFieldsNewInVersion5(TBackUp5& record);
 
 // The version 5 line of a record, without a line end. CR, LF and NUL inside a text are written as

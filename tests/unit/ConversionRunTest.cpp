@@ -6,6 +6,7 @@
 #include "ConversionRun.h"
 #include "ConvertError.h"
 #include "DateReading.h"
+#include "GuidText.h"
 #include "TaskLines.h"
 
 using namespace halvex;
@@ -37,6 +38,8 @@ TEST(ConversionRun, Version4LinesCarryOverWhatAShortLineLacks) {
     EXPECT_EQ(second[field - 1], first[field - 1]) << "field " << field << " comes from the line before";
   for (std::size_t field = 1; field <= 17; ++field)
     EXPECT_EQ(third[field - 1], second[field - 1]) << "an empty line repeats field " << field;
+  // Each line written, a repeated one too, gets a new Id.
+  for (const auto* items : {&first, &second, &third}) EXPECT_TRUE(IsGuidText((*items)[17])) << (*items)[17];
   EXPECT_NE(first[17], second[17]);
   EXPECT_NE(second[17], third[17]);
   EXPECT_EQ(lines[1], "D:\\Other,b,c,daily,FALSE,FALSE,FALSE,FALSE,FALSE,FALSE") << "the input is left alone";

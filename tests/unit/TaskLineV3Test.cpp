@@ -161,7 +161,6 @@ TEST(TaskLineV3, MapsOntoVersion5) {
   EXPECT_EQ(v5.Number15, 16u);
   EXPECT_EQ(v5.Text16 + v5.Text17 + v5.Text23, "");
   EXPECT_EQ(v5.Number21, 21);
-  EXPECT_EQ(v5.Id.size(), 38u);
 
   auto fields = Fields();
   fields[8] = "-5";

@@ -134,14 +134,10 @@ TEST(TaskLineV4, MapsOntoVersion5) {
   EXPECT_EQ(v5.Number15, 4294967295u);
   EXPECT_EQ(v5.Text16, "sixteen");
   EXPECT_EQ(v5.Text17, "seventeen");
-  EXPECT_EQ(v5.Id.size(), 38u);
   EXPECT_FALSE(v5.Flag19 || v5.Flag25);
   EXPECT_EQ(v5.Text20 + v5.Text22 + v5.Text23 + v5.Text24, "");
   EXPECT_EQ(v5.Number21, 21);
   EXPECT_EQ(v5.Number26, 0u);
   EXPECT_EQ(v5.Float27, 0.0);
   EXPECT_EQ(v5.Byte28, 0);
-  const std::string id = v5.Id;
-  MapV4ToV5(r, v5);
-  EXPECT_NE(v5.Id, id) << "every mapping makes a new Id";
 }
