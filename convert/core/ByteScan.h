@@ -242,40 +242,39 @@ class SpecialByteCursor {
 // True for CR, LF and NUL: the bytes at which a stored list is cut into lines.
 inline bool IsLineEnd(unsigned char c) { return c == '\r' || c == '\n' || c == '\0'; }
 
-// The position of the first CR, LF or NUL in `text` from `from` on, or its size.
-inline std::size_t FindLineEnd(std::string_view text, std::size_t from) {
-  using namespace byte_scan;
+namespace byte_scan {
+
+// The first CR, LF or NUL in `text` from `from` on, or its size; with `kQuoteToo` a double quote
+// as well.
+template <bool kQuoteToo>
+inline std::size_t FindLineEndBytes(std::string_view text, std::size_t from) {
   return Find(
       text.data(), from, text.size(),
 #ifdef HALVEX_SSE2_SCANS
       [](__m128i x) {
-        return static_cast<unsigned>(_mm_movemask_epi8(
-            _mm_or_si128(_mm_or_si128(Is(x, '\r'), Is(x, '\n')), _mm_cmpeq_epi8(x, _mm_setzero_si128()))));
+        __m128i hits = _mm_or_si128(_mm_or_si128(Is(x, '\r'), Is(x, '\n')), _mm_cmpeq_epi8(x, _mm_setzero_si128()));
+        if constexpr (kQuoteToo) hits = _mm_or_si128(hits, Is(x, '"'));
+        return static_cast<unsigned>(_mm_movemask_epi8(hits));
       },
 #else
       0,
 #endif
-      [](std::uint64_t x) { return Below(x, 14); }, IsLineEnd);
+      [](std::uint64_t x) { return kQuoteToo ? Below(x, 14) | Equal(x, '"') : Below(x, 14); },
+      [](unsigned char c) { return IsLineEnd(c) || (kQuoteToo && c == '"'); });
+}
+
+}  // namespace byte_scan
+
+// The position of the first CR, LF or NUL in `text` from `from` on, or its size.
+inline std::size_t FindLineEnd(std::string_view text, std::size_t from) {
+  return byte_scan::FindLineEndBytes<false>(text, from);
 }
 
 // The position of the first double quote, CR, LF or NUL in `text` from `from` on, or its size: the
 // bytes that a writer of quoted items which must stay on one line changes (a quote is doubled, the
 // others are written as blanks).
 inline std::size_t FindQuoteOrLineEnd(std::string_view text, std::size_t from) {
-  using namespace byte_scan;
-  return Find(
-      text.data(), from, text.size(),
-#ifdef HALVEX_SSE2_SCANS
-      [](__m128i x) {
-        const __m128i quoteOrCr = _mm_or_si128(Is(x, '"'), Is(x, '\r'));
-        const __m128i lfOrNul = _mm_or_si128(Is(x, '\n'), Is(x, '\0'));
-        return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(quoteOrCr, lfOrNul)));
-      },
-#else
-      0,
-#endif
-      [](std::uint64_t x) { return Below(x, 14) | Equal(x, '"'); },
-      [](unsigned char c) { return c == '"' || IsLineEnd(c); });
+  return byte_scan::FindLineEndBytes<true>(text, from);
 }
 
 }  // namespace sse2_scans or eight_byte_scans
