@@ -2,8 +2,8 @@
 // conversion makes of it, so that the tests of a changed source do not race the conversion.
 // ACTION "append" adds a line, "save-over" puts a copy of the same bytes in its place (another file
 // of the same size), "kill" ends the process at once with no cleanup of its own, as a crash or
-// SIGKILL would; CHECK is "read" (after the last byte was read) or "replace" (just before the
-// destination is replaced); NAME is the end of the source paths to change.
+// SIGKILL would, "term" sends it SIGTERM (POSIX); CHECK is "read" (after the last byte was read) or "replace" (just
+// before the destination is replaced); NAME is the end of the source paths to change.
 #pragma once
 #include <csignal>
 #include <cstdio>
@@ -33,6 +33,13 @@ class SourceChanger : public SourceCheckSeam {
     if (now != when_ || source.size() < name_.size() ||
         source.compare(source.size() - name_.size(), name_.size(), name_) != 0)
       return;
+#ifndef _WIN32
+    // An interruption that the run handles, sent where a group's renames are under way.
+    if (action_ == "term") {
+      std::raise(SIGTERM);
+      return;
+    }
+#endif
     if (action_ == "kill") {
 #ifdef _WIN32
       std::_Exit(137);  // the system closes every handle, as TerminateProcess does
