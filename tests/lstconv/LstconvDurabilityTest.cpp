@@ -85,8 +85,8 @@ TEST_F(LstconvDurability, AFailedDurabilityCallLeavesTheOldListAndSaysNothingCon
     for (const char* name : {"a", "b", "c"}) Write(std::string(name) + ".lst", v4);
     Write("out/a.lst", kOld);
     Write("out/c.lst", kOld);
-    const ProgramResult r = RunFailing(c.entry, c.at, {"--quiet", "--out-dir", Path("out"), Path("a.lst"),
-                                                       Path("b.lst"), Path("c.lst")});
+    const ProgramResult r =
+        RunFailing(c.entry, c.at, {"--quiet", "--out-dir", Path("out"), Path("a.lst"), Path("b.lst"), Path("c.lst")});
     EXPECT_EQ(r.exitCode, 1) << r.err;
     for (const char* name : {"a", "b", "c"}) {
       const std::string list = std::string(name) + ".lst";
@@ -139,13 +139,13 @@ TEST_F(LstconvDurability, AReportWhoseFolderCannotBeSyncedFailsTheRun) {
   Write("a.lst", ReadWholeFile(Fixture("damaged-v4.lst")));
   std::filesystem::create_directories(Path("rep"));
   Write("rep/r.csv", "OLD\n");
-  const ProgramResult r = RunFailing(Entry::kSyncFolder, 2, {"--report", Path("rep/r.csv"), Path("a.lst"),
-                                                             Path("a.out")});
+  const ProgramResult r =
+      RunFailing(Entry::kSyncFolder, 2, {"--report", Path("rep/r.csv"), Path("a.lst"), Path("a.out")});
   EXPECT_EQ(r.exitCode, 1);
-  EXPECT_NE(r.err.find("the report \"" + Path("rep/r.csv") +
-                       "\" was replaced, but its folder could not be synced: it may not survive a power cut. " +
-                       kIoError),
-            std::string::npos)
+  EXPECT_NE(
+      r.err.find("the report \"" + Path("rep/r.csv") +
+                 "\" was replaced, but its folder could not be synced: it may not survive a power cut. " + kIoError),
+      std::string::npos)
       << r.err;
 }
 
@@ -160,8 +160,7 @@ TEST_F(LstconvDurability, AFailedSyncWhileALongListIsWrittenFailsTheList) {
   const ProgramResult r = RunFailing(Entry::kFdatasync, 0, {"--quiet", Path("long.lst"), Path("long.out")});
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_GE(callsMade.load(), 1) << "the long list was never synced as it was written";
-  EXPECT_NE(r.err.find("Stream write error while writing \"" + Path("long.out") + "\". " + kIoError),
-            std::string::npos)
+  EXPECT_NE(r.err.find("Stream write error while writing \"" + Path("long.out") + "\". " + kIoError), std::string::npos)
       << r.err;
   EXPECT_EQ(ReadWholeFile(Path("long.out")), kOld);
   EXPECT_EQ(r.out, "");
