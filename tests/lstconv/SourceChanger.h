@@ -2,8 +2,9 @@
 // conversion makes of it, so that the tests of a changed source do not race the conversion.
 // ACTION "append" adds a line, "save-over" puts a copy of the same bytes in its place (another file
 // of the same size), "kill" ends the process at once with no cleanup of its own, as a crash or
-// SIGKILL would; CHECK is "read" (after the last byte was read) or "replace" (just before the
-// destination is replaced); NAME is the end of the source paths to change.
+// SIGKILL would, "stop" (POSIX only) stops it there with SIGSTOP, so that a crash test can take
+// the file system down under it; CHECK is "read" (after the last byte was read) or "replace" (just
+// before the destination is replaced); NAME is the end of the source paths to change.
 #pragma once
 #include <csignal>
 #include <cstdio>
@@ -40,6 +41,12 @@ class SourceChanger : public SourceCheckSeam {
       std::raise(SIGKILL);
 #endif
     }
+#ifndef _WIN32
+    if (action_ == "stop") {
+      std::raise(SIGSTOP);
+      return;
+    }
+#endif
     if (action_ == "append") {
       if (std::FILE* file = std::fopen(source.c_str(), "ab")) {
         std::fputs("appended\r\n", file);
