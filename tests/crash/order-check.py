@@ -3,13 +3,16 @@
 destination its whole old file or its whole new one, and each list said converted new and whole.
 
 The trace is made with
-  strace -f -y -s 4096 -qq -o TRACE -e trace=%s LSTCONV ARGS... >STDOUT
+  strace -f -y -s 4096 -qq -o TRACE \
+    -e trace=open,openat,creat,close,dup,dup2,dup3,fcntl,write,pwrite64,writev,pwritev,pwritev2,ftruncate,fsync,fdatasync,sync_file_range,syncfs,sync,link,linkat,rename,renameat,renameat2,unlink,unlinkat,exit_group \
+    LSTCONV ARGS... >STDOUT
 and read as
   order-check.py TRACE [--existed LIST] [--cwd DIR]
-(order-check.py --traced prints that set of calls).
-where LIST names, one a line, the destinations that existed before the run (relative to the run's
-folder or absolute); names that the trace shows existing (unlinked, renamed away, opened without
-O_CREAT) count as existed too. Calls are numbered by their line in the trace.
+(order-check.py --traced prints that set of calls), where LIST names, one a line, the
+destinations that existed before the run (relative to the run's folder or absolute); names that
+the trace shows existing (unlinked, renamed away, opened without O_CREAT) count as existed too.
+Calls are numbered by their line in the trace. The run's threads are taken to share one table of
+descriptors (lstconv starts no other process).
 
 From the trace it builds the states that a crash could leave: after any prefix of the calls, each
 operation that no completed sync has made durable by then kept or dropped. A file's data is
@@ -32,10 +35,7 @@ import os
 import re
 import sys
 
-TRACED = ("open,openat,creat,close,dup,dup2,dup3,fcntl,write,pwrite64,writev,pwritev,pwritev2,"
-          "ftruncate,fsync,fdatasync,sync_file_range,syncfs,sync,link,linkat,rename,renameat,"
-          "renameat2,unlink,unlinkat,exit_group")
-__doc__ = __doc__ % TRACED
+TRACED = re.search(r"-e trace=(\S+)", __doc__).group(1)  # the set the header gives
 
 NEVER = float("inf")
 CONVERTED = re.compile(r"^(.*): converted from (\S+) into (.*) \((\d+) lines?\)$")
@@ -202,6 +202,7 @@ class Run:
         self.fds = {0: Descriptor("other"), 1: Descriptor("stdout"), 2: Descriptor("stderr")}
         self.names = {}  # path -> File or None, as the run sees them
         self.existed = set(existed)
+        self.originals = {}  # path -> the File it bound before the run
         self.changes = {}  # path -> [Change]
         self.folder_syncs = {}  # folder -> [(start, end)]
         self.global_syncs = []  # sync, syncfs
@@ -225,7 +226,7 @@ class Run:
     def file_named(self, path):
         """The file a name binds now; a name first seen bound binds its original file."""
         if path not in self.names:
-            self.names[path] = File(True) if path in self.existed else None
+            self.names[path] = self.originals[path] = File(True) if path in self.existed else None
         return self.names[path]
 
     def seen_existing(self, path):
@@ -397,7 +398,7 @@ def data_state(file, p, global_syncs):
     """What a crash just after call p leaves of a file's data: whole, or why not."""
     if file.original:
         written = [w for w in file.writes if w[0] <= p]
-        return ("whole", None) if not written else ("written in place", written[-1][0])
+        return ("whole", None) if not written else ("written in place", written[0][0])
     written = [w for w in file.writes if w[0] <= p]
     if not written:
         return "empty", None
@@ -428,7 +429,7 @@ def check(run, last_call):
 
 def check_name(run, name, finals, exit_ok, last_call):
     changes = run.changes.get(name, [])
-    initial = File(True) if name in run.existed else None
+    initial = run.originals.get(name) or (File(True) if name in run.existed else None)
     shown = show(name, run.cwd)
     promises = []
     if name in run.said:
@@ -443,6 +444,8 @@ def check_name(run, name, finals, exit_ok, last_call):
         if ch.file:
             points |= {w[0] for w in ch.file.writes} | {w[1] for w in ch.file.writes} | {s[1] for s in ch.file.syncs}
     points |= {s[1] for s in run.global_syncs}
+    if initial:
+        points |= {w[0] for w in initial.writes}
     if promise:
         points.add(promise[0])
     found, told = [], set()
