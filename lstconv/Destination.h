@@ -14,9 +14,9 @@ inline constexpr std::string_view kStandardStream = "-";
 inline constexpr std::string_view kTemporaryPrefix = ".lstconv-";
 
 // The writer of a list into `destination`, or of the report into a file.
-inline AtomicFileWriter OpenDestination(const std::string& destination) {
+inline AtomicFileWriter OpenDestination(const std::string& destination, const FileCalls& calls = SystemFileCalls()) {
   return destination == kStandardStream ? AtomicFileWriter::IntoStandardOutput()
-                                        : AtomicFileWriter(destination, kTemporaryPrefix);
+                                        : AtomicFileWriter(destination, kTemporaryPrefix, calls);
 }
 
 }  // namespace halvex

@@ -146,15 +146,15 @@ std::string ShowListText(std::string_view text, unsigned codePage) {
   return shown;
 }
 
-EventReport::EventReport(const std::string& reportPath, bool quiet, unsigned codePage)
-    : path_(reportPath), quiet_(quiet), codePage_(codePage) {
+EventReport::EventReport(const std::string& reportPath, bool quiet, unsigned codePage, const FileCalls& calls)
+    : path_(reportPath), calls_(calls), quiet_(quiet), codePage_(codePage) {
   if (reportPath.empty()) return;
   records_ = true;
   if (reportPath == kStandardStream) {
     toStandardError_ = true;
   } else {
     try {
-      file_.emplace(reportPath, kTemporaryPrefix);
+      file_.emplace(reportPath, kTemporaryPrefix, calls);
       // Before any list is read, not when the finished report is renamed to it.
       ProveNameCanBeMade(reportPath);
     } catch (const ConvertError& e) {
@@ -236,10 +236,17 @@ bool EventReport::Finish() {
   if (!file_) return failure_.empty();
   Flush();
   if (!file_) return false;
+  // The report is done once its name, too, survives a power cut; a signal waits until then.
+  const InterruptionsHeld held;
+  const std::string folder = file_->Folder();
   try {
     file_->Commit();
   } catch (const ConvertError& e) {
     Fail(e.Reason());
+    return false;
+  }
+  if (const std::string reason = SyncFolder(folder, calls_); !reason.empty()) {
+    failure_ = "the report \"" + path_ + "\" was replaced, but its folder could not be synced: it may not survive a power cut. " + reason;
     return false;
   }
   return true;

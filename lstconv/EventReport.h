@@ -22,7 +22,9 @@ class EventReport {
   // `reportPath` empty: no records, and a summary per file with events unless `quiet`. "-": the
   // records go to standard error. Throws ConvertError when the report file cannot be created.
   // `codePage` is the lists' code page, from which the list text quoted is decoded.
-  EventReport(const std::string& reportPath, bool quiet, unsigned codePage);
+  // `calls` make the report file durable.
+  EventReport(const std::string& reportPath, bool quiet, unsigned codePage,
+              const FileCalls& calls = SystemFileCalls());
   EventReport(const EventReport&) = delete;
   EventReport& operator=(const EventReport&) = delete;
 
@@ -31,7 +33,8 @@ class EventReport {
   // Writes out the file's records, or prints its summary. False when the report could not be
   // written (a full disk, say): Failure() says why, and the report file will not be replaced.
   bool EndFile();
-  // At the end of the run: the complete report replaces the report file. False when it cannot.
+  // At the end of the run: the complete report replaces the report file, and its folder is synced.
+  // False when it cannot.
   bool Finish();
 
   const std::string& Path() const { return path_; }
@@ -54,6 +57,7 @@ class EventReport {
   void Fail(const std::string& why);
 
   std::string path_;
+  const FileCalls& calls_;
   std::optional<AtomicFileWriter> file_;  // a report file; reset when writing it failed
   bool toStandardError_ = false;          // --report -
   bool records_ = false;                  // records are written, not summaries

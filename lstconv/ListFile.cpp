@@ -99,7 +99,7 @@ ListFileResult ConvertListFile(const std::string& source, const std::string& des
 
 ConvertedList ConvertListFileUnreplaced(const std::string& source, const std::string& destination,
                                         const ConversionSettings& settings, std::size_t batchLines,
-                                        const ReadChecks& checks, SpareRecords* spare) {
+                                        const ReadChecks& checks, SpareRecords* spare, const FileCalls& calls) {
   ConvertedList converted;
   ListFileResult& result = converted.result;
   EventCounter counter(checks.listener);
@@ -120,7 +120,7 @@ ConvertedList ConvertListFileUnreplaced(const std::string& source, const std::st
       if (!IsConvertible(result.version)) return false;
       run.emplace(result.version, settings);
       run->SetListener(listener);
-      writer.emplace(*run, OpenDestination(destination), destination, batchLines, spare);
+      writer.emplace(*run, OpenDestination(destination, calls), destination, batchLines, spare);
       // Converted as it stands, the mark goes into the first task's first field.
       if (listener && line.substr(0, kUtf8ByteOrderMark.size()) == kUtf8ByteOrderMark)
         listener->OnReadEvent(0, ReadEvent::kByteOrderMark, 1, {});

@@ -69,7 +69,7 @@ class ConvertedList {
 
  private:
   friend ConvertedList ConvertListFileUnreplaced(const std::string&, const std::string&, const ConversionSettings&,
-                                                 std::size_t, const ReadChecks&, SpareRecords*);
+                                                 std::size_t, const ReadChecks&, SpareRecords*, const FileCalls&);
   std::optional<AtomicFileWriter> file_;
   std::string source_;
   std::optional<FileState> opened_;  // the source's state when it was opened; none for a stream
@@ -77,11 +77,13 @@ class ConvertedList {
 };
 
 // ConvertListFile up to the replacing of the destination, which the result's Replace does. The
-// records of `spare`, if given, are filled again (a batch passes the same one for every list).
+// records of `spare`, if given, are filled again (a batch passes the same one for every list);
+// `calls` make the destination durable.
 ConvertedList ConvertListFileUnreplaced(const std::string& source, const std::string& destination,
                                         const ConversionSettings& settings,
                                         std::size_t batchLines = RecordWriter::kDefaultBatchLines,
-                                        const ReadChecks& checks = {}, SpareRecords* spare = nullptr);
+                                        const ReadChecks& checks = {}, SpareRecords* spare = nullptr,
+                                        const FileCalls& calls = SystemFileCalls());
 
 // Converts `source` into `destination` (which may be the same file) in one pass with flat memory.
 // A list that its first line refuses (5.x or unknown) is left alone and nothing is written. Throws ConvertError on a

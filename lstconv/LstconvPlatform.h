@@ -3,6 +3,8 @@
 // and what an interruption leaves behind. A Win32 side (platform/win32/) and a POSIX side
 // (platform/posix/), chosen by the build; nothing else in lstconv tells the platforms apart.
 #pragma once
+#include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -90,6 +92,27 @@ TypedListText ListTextTyped(std::string_view typed, unsigned codePage);
 // page 0, where no code page is known, each byte from 0x80 is shown as \xNN, so that the output
 // stays UTF-8 and a byte is never taken for a character it may not be.
 std::string ListTextShown(std::string_view text, unsigned codePage);
+
+// While it lives, no signal that RemoveTemporaryFileOnInterrupt handles is delivered to the calling
+// thread, nor to any thread it starts meanwhile, which keeps them held for good: a signal that came
+// meanwhile is delivered when it ends. Putting a group in place (renames, folder syncs, the
+// "converted" lines) is then never cut in two, and the helper threads never take a signal that the
+// main thread is holding. Nothing on Windows, which has no such signals.
+class InterruptionsHeld {
+ public:
+  InterruptionsHeld();
+  ~InterruptionsHeld();
+  InterruptionsHeld(const InterruptionsHeld&) = delete;
+  InterruptionsHeld& operator=(const InterruptionsHeld&) = delete;
+
+ private:
+  struct Saved;
+  std::unique_ptr<Saved> saved_;
+};
+
+// How many files this process may hold open, once its soft limit was raised toward the hard one as
+// far as `wanted` (POSIX: RLIMIT_NOFILE). Windows sets no such limit on handles: `wanted`.
+std::size_t OpenFilesAllowed(std::size_t wanted);
 
 // Lets every catchable signal that ends a process (HUP, INT, QUIT, TERM, USR1, USR2, ALRM, XFSZ,
 // PIPE, VTALRM, PROF) end the run with exit code 128+n once the named temporary files are removed;

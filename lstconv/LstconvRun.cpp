@@ -45,16 +45,18 @@ struct RunContext {
   std::optional<FileIdentity> reportStream;  // standard error, under --report -
   SourceCheckSeam* seam;
   SpareRecords* spare;  // the records each list fills again
+  const FileCalls& calls;
 };
 
 // Converts one list with `checks` into its temporary file, which is left in `converted` to be put
 // in place; says what else became of it.
-int RunConversion(const Job& job, const LstconvOptions& options, const ReadChecks& checks, SpareRecords* spare,
+int RunConversion(const Job& job, const RunContext& run, const ReadChecks& checks,
                   std::optional<ConvertedList>& converted) {
+  const LstconvOptions& options = run.options;
   const std::string& source = job.source;
   try {
     ConvertedList list = ConvertListFileUnreplaced(source, job.destination, options.settings,
-                                                   RecordWriter::kDefaultBatchLines, checks, spare);
+                                                   RecordWriter::kDefaultBatchLines, checks, run.spare, run.calls);
     if (const std::string_view refusal = RefusalMessage(list.result.version); !refusal.empty()) {
       Report(source, std::string(refusal));
       // A version 5 list needs nothing; an unknown one is a failure.
@@ -89,7 +91,7 @@ int ConvertJob(const Job& job, const RunContext& run, CommitGroup& group, std::s
   if (run.seam)
     checks.beforeSourceCheck = [seam = run.seam, source](SourceCheck check) { seam->BeforeCheck(source, check); };
   std::optional<ConvertedList> converted;
-  const int code = RunConversion(job, options, checks, run.spare, converted);
+  const int code = RunConversion(job, run, checks, converted);
   if (!run.events.EndFile()) {
     Report(source, run.events.Failure());
     return kExitFailed;
@@ -125,13 +127,16 @@ bool OutDirIsAFolder(const LstconvOptions& options) {
 int ConvertAll(const RunContext& run) {
   const LstconvOptions& options = run.options;
   const std::vector<Job> jobs = JobsOf(options);
+  // Each list of the two groups in flight holds a file open: they fit the limit, raised if need be.
+  const std::size_t limit =
+      CommitGroup::LimitFor(OpenFilesAllowed(2 * CommitGroup::kLimit + CommitGroup::kOtherFilesOpen));
   if (options.mode == LstconvMode::kConvertOne) {
-    CommitGroup group(nullptr);
+    CommitGroup group(nullptr, limit, run.calls);
     int code = ConvertJob(jobs[0], run, group, 0);
     return Worse(code, group.Finish());
   }
   BatchDestinations destinations(jobs);
-  CommitGroup group(&destinations);
+  CommitGroup group(&destinations, limit, run.calls);
   int code = kExitConverted;
   for (std::size_t i = 0; i < jobs.size(); ++i) {
     const BatchVerdict verdict = destinations.Verdict(i);
@@ -187,7 +192,7 @@ std::vector<std::string> ExpandPatterns(LstconvOptions& options, const std::vect
   return unmatched;
 }
 
-int Run(const std::vector<CommandArgument>& arguments, SourceCheckSeam* seam) {
+int Run(const std::vector<CommandArgument>& arguments, SourceCheckSeam* seam, const FileCalls& calls) {
   LstconvOptions options;
   std::vector<std::string> unmatched;
   try {
@@ -216,7 +221,7 @@ int Run(const std::vector<CommandArgument>& arguments, SourceCheckSeam* seam) {
       return kExitUsage;
     }
     try {
-      events.emplace(options.report, options.quiet, options.settings.listCodePage.number);
+      events.emplace(options.report, options.quiet, options.settings.listCodePage.number, calls);
     } catch (const ConvertError& e) {
       Report("--report", e.what());
       return kExitFailed;
@@ -236,7 +241,8 @@ int Run(const std::vector<CommandArgument>& arguments, SourceCheckSeam* seam) {
                        StandardStreamFile(StandardStream::kOutput),
                        options.report == kStandardStream ? StandardStreamFile(StandardStream::kError) : std::nullopt,
                        seam,
-                       &spare};
+                       &spare,
+                       calls};
   const int code = Worse(matched, ConvertAll(run));
   // A failure that a file has already told is not told twice.
   const bool told = !events->Failure().empty();
@@ -255,9 +261,9 @@ void PrepareLstconvProcess() {
   RemoveTemporaryFileOnInterrupt();
 }
 
-int RunLstconv(const std::vector<CommandArgument>& arguments, SourceCheckSeam* seam) {
+int RunLstconv(const std::vector<CommandArgument>& arguments, SourceCheckSeam* seam, const FileCalls& calls) {
   try {
-    return Run(arguments, seam);
+    return Run(arguments, seam, calls);
   } catch (const std::bad_alloc&) {
     Complain("out of memory");
     return kExitFailed;

@@ -26,7 +26,9 @@ void PrepareLstconvProcess();
 // Converts, detects, or shows the help or the version, as `arguments` say; writes every message
 // to standard output and standard error, and returns the exit status (ExitStatus.h). Anything that
 // escapes a conversion, memory running out say, is a failure too.
-int RunLstconv(const std::vector<CommandArgument>& arguments, SourceCheckSeam* seam = nullptr);
+// `calls` make what it writes durable: the system's, unless a test fails or records them.
+int RunLstconv(const std::vector<CommandArgument>& arguments, SourceCheckSeam* seam = nullptr,
+               const FileCalls& calls = SystemFileCalls());
 
 // `status`, made a failure (and said) when standard output did not take everything it was given:
 // a full disk, a closed pipe.

@@ -1,11 +1,16 @@
 // Messages: lstconv's one shape of message.
 #include "Messages.h"
 
+#include <cstdio>
+
 #include "FileIo.h"
 
 namespace halvex {
 
 void Say(StandardStream stream, std::string_view text) { WriteText(stream, text); }
+
+// A failure stays with the stream, for CheckStandardOutput to find at the end.
+void FlushSaid() { std::fflush(stdout); }
 
 void Complain(std::string_view message) { Say(StandardStream::kError, "lstconv: " + std::string(message) + "\n"); }
 

@@ -14,6 +14,10 @@ namespace halvex {
 // (CheckStandardOutput); on standard error there is no one left to tell.
 void Say(StandardStream stream, std::string_view text);
 
+// Hands what was said on standard output to the system now rather than when its buffer fills: a
+// signal ends the run without flushing it, and a line said must not be lost then.
+void FlushSaid();
+
 // "lstconv: MESSAGE", for what concerns the whole run (the command line, memory).
 void Complain(std::string_view message);
 

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "ConvertError.h"
+#include "LstconvPlatform.h"
 
 namespace halvex {
 namespace {
@@ -50,6 +51,8 @@ void RecordWriter::LeaveSpare() {
 
 void RecordWriter::StartThread() {
   try {
+    // Signals stay the calling thread's, which holds them while it puts lists in place.
+    const InterruptionsHeld held;
     thread_ = std::thread([this] { WriteBatches(); });
   } catch (const std::system_error& e) {
     // Out of threads or memory: this file fails, and the temporary file goes with file_.

@@ -13,6 +13,11 @@ namespace halvex {
 
 inline constexpr std::string_view kStreamWriteError = "Stream write error";
 
+// The calls on which a saved file's durability rests (platform/*/FileCalls.h): the system's, unless
+// a test puts fakes in their place to fail or record them.
+struct FileCalls;
+const FileCalls& SystemFileCalls();
+
 // What makes a file itself whatever path names it: device and inode, or on Windows volume serial
 // number and file ID.
 struct FileIdentity {
@@ -67,7 +72,8 @@ class FileReader {
 // a failure. Any other file that is not a regular one is refused.
 class AtomicFileWriter {
  public:
-  AtomicFileWriter(const std::string& destination, std::string_view temporaryPrefix);
+  AtomicFileWriter(const std::string& destination, std::string_view temporaryPrefix,
+                   const FileCalls& calls = SystemFileCalls());
   // A writer straight into the process's standard output.
   static AtomicFileWriter IntoStandardOutput();
   ~AtomicFileWriter();
@@ -102,7 +108,7 @@ class AtomicFileWriter {
 
 // Makes the names that Commit gave in `folder` durable (fsync of the folder on POSIX; on Windows
 // MOVEFILE_WRITE_THROUGH has done so already). Empty when done, else the reason.
-std::string SyncFolder(const std::string& folder);
+std::string SyncFolder(const std::string& folder, const FileCalls& calls = SystemFileCalls());
 
 // Removes the named temporary files of the writers in progress, if any. Async-signal-safe: for a
 // handler of an interrupting signal, just before the process ends.
@@ -127,6 +133,7 @@ std::string ReadWholeFile(const std::string& path);
 
 // Replaces `destination` with `bytes` in one transaction, through a temporary file named as
 // AtomicFileWriter's.
-void WriteFileAtomically(const std::string& destination, std::string_view bytes, std::string_view temporaryPrefix);
+void WriteFileAtomically(const std::string& destination, std::string_view bytes, std::string_view temporaryPrefix,
+                         const FileCalls& calls = SystemFileCalls());
 
 }  // namespace halvex

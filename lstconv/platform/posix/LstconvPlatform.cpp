@@ -4,7 +4,9 @@
 #include "LstconvPlatform.h"
 
 #include <langinfo.h>
+#include <pthread.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -198,6 +200,32 @@ std::optional<FileIdentity> StandardStreamFile(StandardStream stream) {
   if (fstat(stream == StandardStream::kError ? STDERR_FILENO : STDOUT_FILENO, &st) != 0 || !S_ISREG(st.st_mode))
     return std::nullopt;
   return FileIdentity{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+}
+
+struct InterruptionsHeld::Saved {
+  sigset_t mask;
+};
+
+InterruptionsHeld::InterruptionsHeld() : saved_(std::make_unique<Saved>()) {
+  sigset_t all;
+  sigfillset(&all);
+  pthread_sigmask(SIG_BLOCK, &all, &saved_->mask);
+}
+
+InterruptionsHeld::~InterruptionsHeld() { pthread_sigmask(SIG_SETMASK, &saved_->mask, nullptr); }
+
+std::size_t OpenFilesAllowed(std::size_t wanted) {
+  struct rlimit limit;
+  if (getrlimit(RLIMIT_NOFILE, &limit) != 0) return wanted;
+  if (limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur < wanted) {
+    // As far as the hard limit lets an ordinary user go; past it the batch makes do with less.
+    const rlim_t raised = limit.rlim_max == RLIM_INFINITY || limit.rlim_max > wanted ? wanted : limit.rlim_max;
+    if (raised > limit.rlim_cur) {
+      struct rlimit next = {raised, limit.rlim_max};
+      if (setrlimit(RLIMIT_NOFILE, &next) == 0) limit.rlim_cur = raised;
+    }
+  }
+  return limit.rlim_cur == RLIM_INFINITY || limit.rlim_cur > wanted ? wanted : static_cast<std::size_t>(limit.rlim_cur);
 }
 
 void RemoveTemporaryFileOnInterrupt() {

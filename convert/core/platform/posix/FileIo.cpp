@@ -26,6 +26,7 @@
 #include "ConvertError.h"
 #include "ErrorText.h"
 #include "FileIo.h"
+#include "platform/posix/FileCalls.h"
 
 namespace halvex {
 namespace {
@@ -204,14 +205,23 @@ bool ProcReachable() {
   return reachable;
 }
 
-// A fresh name beside the destination for a complete unnamed file.
-std::string TemporaryName(const std::string& folder, const std::string& prefix, unsigned attempt) {
-  static std::atomic<unsigned> counter{0};
-  const auto now = static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count());
-  char unique[64];
-  std::snprintf(unique, sizeof unique, "%lx%llx%x", static_cast<unsigned long>(getpid()),
-                (now ^ (now >> 29)) & 0xffffff, counter++ + attempt);
-  return folder + "/" + prefix + unique;
+// The one temporary name of a destination: the prefix and the destination's own name, so that what
+// a kill leaves between the link and the rename says whose it is, is one file at most for each
+// destination, and is cleared by the next save of that destination. A name too long for the folder
+// keeps its start and gets a hash of the whole in place of the rest.
+std::string TemporaryNameFor(const std::string& destination, const std::string& prefix) {
+  const std::size_t slash = destination.find_last_of('/');
+  const std::string name = slash == std::string::npos ? destination : destination.substr(slash + 1);
+  std::string temporary = prefix + name;
+  if (temporary.size() > NAME_MAX) {
+    std::uint64_t hash = 14695981039346656037u;  // FNV-1a
+    for (const char c : name) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211u;
+    char tail[24];
+    std::snprintf(tail, sizeof tail, "~%016llx", static_cast<unsigned long long>(hash));
+    temporary.resize(NAME_MAX - std::strlen(tail));
+    temporary += tail;
+  }
+  return FolderOf(destination) + "/" + temporary;
 }
 
 }  // namespace
@@ -272,9 +282,10 @@ std::size_t FileReader::Read(char* buffer, std::size_t size) {
 }
 
 struct AtomicFileWriter::Impl {
+  const FileCalls* calls = &SystemFileCalls();
   std::string destination;  // the file itself, symbolic links followed
-  std::string prefix;       // of the temporary file's name
-  std::string temporary;    // the named temporary file, if there is one
+  std::string temporary;    // the destination's temporary name (TemporaryNameFor)
+  bool named = false;       // the temporary file has that name now
   int fd = -1;
   bool direct = false;     // a stream or device, written straight into
   bool unnamed = false;    // an O_TMPFILE file, named only by Commit
@@ -309,9 +320,10 @@ AtomicFileWriter AtomicFileWriter::IntoStandardOutput() {
   return AtomicFileWriter(std::move(impl));
 }
 
-AtomicFileWriter::AtomicFileWriter(const std::string& destination, std::string_view temporaryPrefix)
+AtomicFileWriter::AtomicFileWriter(const std::string& destination, std::string_view temporaryPrefix,
+                                   const FileCalls& calls)
     : impl_(std::make_unique<Impl>()) {
-  impl_->prefix = temporaryPrefix;
+  impl_->calls = &calls;
   struct stat st;
   bool exists = false;
   impl_->destination = FollowLinks(destination, st, exists);
@@ -337,6 +349,7 @@ AtomicFileWriter::AtomicFileWriter(const std::string& destination, std::string_v
     if (access(target.c_str(), W_OK) != 0) Fail(ConvertErrorKind::kCreate, "Cannot create file", destination, errno);
   }
   const std::string folder = FolderOf(target);
+  impl_->temporary = TemporaryNameFor(target, std::string(temporaryPrefix));
 #if defined(__linux__) && defined(O_TMPFILE)
   // Linking the finished file in goes through /proc; without it the file is named from the start.
   if (ProcReachable()) {
@@ -345,12 +358,15 @@ AtomicFileWriter::AtomicFileWriter(const std::string& destination, std::string_v
   }
 #endif
   if (!impl_->unnamed) {
-    std::string pattern = folder + "/" + impl_->prefix + "XXXXXX";
     const SignalsHeld held;
-    impl_->fd = mkostemp(pattern.data(), O_CLOEXEC);
-    if (impl_->fd < 0) Fail(ConvertErrorKind::kCreate, "Cannot create file", destination, errno);
-    impl_->temporary = pattern;
-    impl_->pendingSlot = RememberPending(pattern);
+    // A file of that name is what a killed save of this destination left: it goes.
+    for (int attempt = 0; impl_->fd < 0; ++attempt) {
+      impl_->fd = open(impl_->temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0600);
+      if (impl_->fd < 0 && (errno != EEXIST || attempt == 1 || unlink(impl_->temporary.c_str()) != 0))
+        Fail(ConvertErrorKind::kCreate, "Cannot create file", destination, errno);
+    }
+    impl_->named = true;
+    impl_->pendingSlot = RememberPending(impl_->temporary);
   }
   if (exists)
     impl_->notKept = KeepOwnerModeAndAttributes(impl_->fd, target, st);
@@ -365,10 +381,10 @@ AtomicFileWriter::~AtomicFileWriter() {
   if (!impl_) return;  // moved from
   impl_->WaitForSyncing();
   if (impl_->fd >= 0) close(impl_->fd);
-  if (impl_->pendingSlot < 0 && (impl_->committed || impl_->temporary.empty())) return;  // nothing named
+  if (impl_->pendingSlot < 0 && !impl_->named) return;  // nothing named
   const SignalsHeld held;
   ForgetPending(impl_->pendingSlot);
-  if (!impl_->committed && !impl_->temporary.empty()) unlink(impl_->temporary.c_str());
+  if (impl_->named) unlink(impl_->temporary.c_str());
 }
 
 void AtomicFileWriter::Write(std::string_view bytes) {
@@ -398,7 +414,12 @@ void AtomicFileWriter::Write(std::string_view bytes) {
     if (impl_->flushed - impl_->synced >= kSyncStep && syncIdle) {
       impl_->WaitForSyncing();
       try {
-        impl_->syncing = std::async(std::launch::async, [fd = impl_->fd] { return fdatasync(fd) == 0 ? 0 : errno; });
+        // Signals stay the calling thread's: a program that holds them there must not have them
+        // delivered here instead.
+        const SignalsHeld held;
+        impl_->syncing = std::async(std::launch::async, [fd = impl_->fd, sync = impl_->calls->fdatasync] {
+          return sync(fd) == 0 ? 0 : errno;
+        });
         impl_->synced = impl_->flushed;
       } catch (const std::system_error&) {
         // No thread to spare: the fsync of Commit does it all.
@@ -427,7 +448,7 @@ void AtomicFileWriter::MakeDurable() {
   impl_->WaitForSyncing();
   if (impl_->writeBackError != 0)
     throw ConvertError(ConvertErrorKind::kWrite, std::string(kStreamWriteError), ErrnoText(impl_->writeBackError));
-  if (fsync(impl_->fd) != 0)
+  if (impl_->calls->fsync(impl_->fd) != 0)
     throw ConvertError(ConvertErrorKind::kWrite, std::string(kStreamWriteError), ErrnoText(errno));
   impl_->durable = true;
 }
@@ -436,11 +457,21 @@ void AtomicFileWriter::Commit(const std::function<void()>& beforeReplace) {
   MakeDurable();
   // While an O_TMPFILE file has no name, a kill here leaves nothing behind.
   if (beforeReplace) beforeReplace();
+  if (impl_->direct) {
+    const int fd = impl_->fd;
+    impl_->fd = -1;
+    if (close(fd) != 0) throw ConvertError(ConvertErrorKind::kWrite, std::string(kStreamWriteError), ErrnoText(errno));
+    impl_->committed = true;
+    return;
+  }
+  const FileCalls& calls = *impl_->calls;
   const std::string self = impl_->unnamed ? "/proc/self/fd/" + std::to_string(impl_->fd) : std::string();
   if (impl_->unnamed && !impl_->replacing) {
+    // What a killed save of this destination may have left goes first, whichever way this one ends.
+    unlink(impl_->temporary.c_str());
     // Nothing to replace: the complete file takes the destination's name at once, as a rename
     // would give it, unless a file has taken that name meanwhile, which a rename then replaces.
-    if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, impl_->destination.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+    if (calls.linkat(AT_FDCWD, self.c_str(), AT_FDCWD, impl_->destination.c_str(), AT_SYMLINK_FOLLOW) == 0) {
       const int fd = impl_->fd;
       impl_->fd = -1;
       if (close(fd) != 0) {
@@ -455,36 +486,38 @@ void AtomicFileWriter::Commit(const std::function<void()>& beforeReplace) {
   }
   const SignalsHeld held;  // from here the temporary file has a name until it is the destination
   if (impl_->unnamed) {
-    const std::string folder = FolderOf(impl_->destination);
-    for (unsigned attempt = 0; impl_->temporary.empty(); ++attempt) {
-      const std::string name = TemporaryName(folder, impl_->prefix, attempt);
-      if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
-        impl_->temporary = name;
+    // A file of the temporary name is what a killed save of this destination left: it goes.
+    for (int attempt = 0; !impl_->named; ++attempt) {
+      if (calls.linkat(AT_FDCWD, self.c_str(), AT_FDCWD, impl_->temporary.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+        impl_->named = true;
         // A signal held back until the end of Commit must find it, should Commit fail.
-        impl_->pendingSlot = RememberPending(name);
-      } else if (errno != EEXIST || attempt == 100)
+        impl_->pendingSlot = RememberPending(impl_->temporary);
+      } else if (errno != EEXIST || attempt == 1 || unlink(impl_->temporary.c_str()) != 0) {
         Fail(ConvertErrorKind::kCreate, "Cannot create file", impl_->destination, errno);
+      }
     }
   }
   const int fd = impl_->fd;
   impl_->fd = -1;
   if (close(fd) != 0) throw ConvertError(ConvertErrorKind::kWrite, std::string(kStreamWriteError), ErrnoText(errno));
-  if (impl_->direct) {
-    impl_->committed = true;
-    return;
-  }
-  if (rename(impl_->temporary.c_str(), impl_->destination.c_str()) != 0)
+  if (calls.rename(impl_->temporary.c_str(), impl_->destination.c_str()) != 0)
     Fail(ConvertErrorKind::kCreate, "Cannot create file", impl_->destination, errno);
+  impl_->named = false;  // the name is the destination's now
   impl_->committed = true;
-  ForgetPending(impl_->pendingSlot);  // the name is the destination's now
+  ForgetPending(impl_->pendingSlot);
   impl_->pendingSlot = -1;
 }
 
-std::string SyncFolder(const std::string& folder) {
+const FileCalls& SystemFileCalls() {
+  static const FileCalls calls;
+  return calls;
+}
+
+std::string SyncFolder(const std::string& folder, const FileCalls& calls) {
   const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return ErrnoText(errno);
   // Some file systems cannot sync a folder (EINVAL); their names are then as durable as they get.
-  const bool synced = fsync(fd) == 0 || errno == EINVAL;
+  const bool synced = calls.syncFolder(fd) == 0 || errno == EINVAL;
   const int code = errno;
   close(fd);
   return synced ? std::string() : ErrnoText(code);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ConvertError.h"
+#include "platform/win32/FileCalls.h"
 #include "platform/win32/KeptParts.h"
 #include "win32/ScopedHandle.h"
 #include "win32/SystemErrorText.h"
@@ -112,6 +113,7 @@ std::size_t FileReader::Read(char* buffer, std::size_t size) {
 }
 
 struct AtomicFileWriter::Impl {
+  const FileCalls* calls = &SystemFileCalls();
   SystemPath destination;
   std::wstring temporary;
   win32::FileHandle owned;             // the temporary file, until it is closed to be renamed
@@ -134,8 +136,10 @@ AtomicFileWriter AtomicFileWriter::IntoStandardOutput() {
   return AtomicFileWriter(std::move(impl));
 }
 
-AtomicFileWriter::AtomicFileWriter(const std::string& destination, std::string_view temporaryPrefix)
+AtomicFileWriter::AtomicFileWriter(const std::string& destination, std::string_view temporaryPrefix,
+                                   const FileCalls& calls)
     : impl_(std::make_unique<Impl>()) {
+  impl_->calls = &calls;
   impl_->destination = ToSystemPath(destination);
   const std::wstring& target = impl_->destination.wide;
   const std::string& shown = impl_->destination.shown;
@@ -204,7 +208,7 @@ void AtomicFileWriter::StartWriteBack() {}
 
 void AtomicFileWriter::MakeDurable() {
   if (impl_->direct || impl_->durable) return;
-  if (!FlushFileBuffers(impl_->file)) {
+  if (!impl_->calls->flushFileBuffers(impl_->file)) {
     const DWORD code = GetLastError();
     throw ConvertError(ConvertErrorKind::kWrite, std::string(kStreamWriteError), win32::SystemErrorText(code));
   }
@@ -224,14 +228,19 @@ void AtomicFileWriter::Commit(const std::function<void()>& beforeReplace) {
   impl_->markedDeleted = false;
   impl_->owned.Reset();
   impl_->file = INVALID_HANDLE_VALUE;
-  if (!MoveFileExW(impl_->temporary.c_str(), impl_->destination.wide.c_str(),
+  if (!impl_->calls->moveFileEx(impl_->temporary.c_str(), impl_->destination.wide.c_str(),
                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
     Fail(ConvertErrorKind::kCreate, "Cannot create file", impl_->destination.shown, GetLastError());
   impl_->committed = true;
 }
 
 // MOVEFILE_WRITE_THROUGH returns only once the new name is on the disk.
-std::string SyncFolder(const std::string&) { return {}; }
+std::string SyncFolder(const std::string&, const FileCalls&) { return {}; }
+
+const FileCalls& SystemFileCalls() {
+  static const FileCalls calls;
+  return calls;
+}
 
 void ProveNameCanBeMade(const std::string& path) {
   const SystemPath file = ToSystemPath(path);
