@@ -30,6 +30,14 @@ skip() {
 }
 [ "$(id -u)" = 0 ] || skip "not root; a loop device and a mount need root"
 [ -e /dev/loop-control ] || skip "no /dev/loop-control on this machine"
+# The file system is mounted in a mount namespace of the test's own. Mounted where everyone sees
+# it, a namespace that another program makes meanwhile (unshare -m, as some tests do) keeps a copy
+# of the mount: the crashed file system then outlives its umount, and the next mount finds it
+# still shut down instead of replaying its journal.
+if [ -z "${HALVEX_CRASH_TEST_OWN_MOUNTS:-}" ]; then
+  unshare -m --propagation private true 2>/dev/null || skip "no mount namespace of its own can be made here"
+  HALVEX_CRASH_TEST_OWN_MOUNTS=1 exec unshare -m --propagation private "$0" "$@"
+fi
 for tool in "$lstconv" "$stopper"; do
   [ -x "$tool" ] || { echo "crash-test: $tool is not built" >&2; exit 1; }
 done
@@ -127,6 +135,11 @@ judge() {
   mounted=
   mount "$loop" "$mnt"
   mounted=1
+  if ! (: >"$mnt/written-after-the-mount") 2>/dev/null; then
+    echo "crash-test: $case: the file system, mounted again, is still the crashed one" >&2
+    exit 1
+  fi
+  rm "$mnt/written-after-the-mount"
   python3 "$here/after-crash.py" --lstconv "$lstconv" --root "$mnt" --manifest "$out/manifest" \
     --said "$out/said" --case "$case" "$@" || failed=1
   umount "$mnt"
