@@ -12,7 +12,7 @@
 
 #include "Destination.h"
 #include "ExitStatus.h"
-#include "LstconvPlatform.h"
+#include "InterruptionsHeld.h"
 #include "Messages.h"
 
 namespace halvex {

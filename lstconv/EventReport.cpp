@@ -7,6 +7,7 @@
 #include "ConvertError.h"
 #include "Destination.h"
 #include "ErrorText.h"
+#include "InterruptionsHeld.h"
 #include "LstconvPlatform.h"
 #include "Messages.h"
 
@@ -246,7 +247,8 @@ bool EventReport::Finish() {
     return false;
   }
   if (const std::string reason = SyncFolder(folder, calls_); !reason.empty()) {
-    failure_ = "the report \"" + path_ + "\" was replaced, but its folder could not be synced: it may not survive a power cut. " + reason;
+    failure_ = "the report \"" + path_ +
+               "\" was replaced, but its folder could not be synced: it may not survive a power cut. " + reason;
     return false;
   }
   return true;

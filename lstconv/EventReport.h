@@ -23,8 +23,7 @@ class EventReport {
   // records go to standard error. Throws ConvertError when the report file cannot be created.
   // `codePage` is the lists' code page, from which the list text quoted is decoded.
   // `calls` make the report file durable.
-  EventReport(const std::string& reportPath, bool quiet, unsigned codePage,
-              const FileCalls& calls = SystemFileCalls());
+  EventReport(const std::string& reportPath, bool quiet, unsigned codePage, const FileCalls& calls = SystemFileCalls());
   EventReport(const EventReport&) = delete;
   EventReport& operator=(const EventReport&) = delete;
 

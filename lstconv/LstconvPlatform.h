@@ -4,7 +4,6 @@
 // (platform/posix/), chosen by the build; nothing else in lstconv tells the platforms apart.
 #pragma once
 #include <cstddef>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -92,23 +91,6 @@ TypedListText ListTextTyped(std::string_view typed, unsigned codePage);
 // page 0, where no code page is known, each byte from 0x80 is shown as \xNN, so that the output
 // stays UTF-8 and a byte is never taken for a character it may not be.
 std::string ListTextShown(std::string_view text, unsigned codePage);
-
-// While it lives, no signal that RemoveTemporaryFileOnInterrupt handles is delivered to the calling
-// thread, nor to any thread it starts meanwhile, which keeps them held for good: a signal that came
-// meanwhile is delivered when it ends. Putting a group in place (renames, folder syncs, the
-// "converted" lines) is then never cut in two, and the helper threads never take a signal that the
-// main thread is holding. Nothing on Windows, which has no such signals.
-class InterruptionsHeld {
- public:
-  InterruptionsHeld();
-  ~InterruptionsHeld();
-  InterruptionsHeld(const InterruptionsHeld&) = delete;
-  InterruptionsHeld& operator=(const InterruptionsHeld&) = delete;
-
- private:
-  struct Saved;
-  std::unique_ptr<Saved> saved_;
-};
 
 // How many files this process may hold open, once its soft limit was raised toward the hard one as
 // far as `wanted` (POSIX: RLIMIT_NOFILE). Windows sets no such limit on handles: `wanted`.

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "ConvertError.h"
-#include "LstconvPlatform.h"
+#include "InterruptionsHeld.h"
 
 namespace halvex {
 namespace {

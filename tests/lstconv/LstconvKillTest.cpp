@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 #ifndef _WIN32
 #include <fcntl.h>
@@ -129,5 +130,168 @@ TEST_F(Lstconv, AnInterruptedBatchWithoutProcLeavesNoNamedTemporaryFile) {
       << "a named temporary file was left behind";
   for (const std::string& name : waiting) EXPECT_EQ(ReadWholeFile(Path("out/" + name)), "old\r\n") << name;
   EXPECT_EQ(ReadWholeFile(Path("report.csv")), "OLD REPORT\n");
+}
+#endif
+
+// A leftover of a killed save, under the one temporary name of its destination, is cleared by the
+// next run that writes that destination, whether it replaces an old list or makes a new one.
+TEST_F(Lstconv, TheNextRunClearsTheTemporaryFileAKillLeft) {
+#ifdef _WIN32
+  const std::string suffix = ".tmp";
+#else
+  const std::string suffix;
+#endif
+  const std::string v4 = ReadWholeFile(Fixture("sample-v4.lst"));
+  std::filesystem::create_directories(Path("out"));
+  for (const char* name : {"a.lst", "b.lst"}) {
+    Write(name, v4);
+    Write(std::string("out/.lstconv-") + name + suffix, "a complete list that a kill left\r\n");
+  }
+  Write("out/a.lst", "old\r\n");
+  const ProgramResult r = Run({"--quiet", "--out-dir", Path("out"), Path("a.lst"), Path("b.lst")});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  const auto left = FileNamesIn(Path("out"));
+  EXPECT_EQ(std::set<std::string>(left.begin(), left.end()), (std::set<std::string>{"a.lst", "b.lst"}))
+      << "a leftover temporary file was not cleared";
+  for (const char* name : {"a.lst", "b.lst"}) EXPECT_EQ(ConvertedLines(Path(std::string("out/") + name)).size(), 5u);
+}
+
+#ifndef _WIN32
+namespace {
+
+// The names of out/ whose lists were replaced by a conversion, and the number of "converted"
+// lines for each source: after a SIGTERM they must be the same lists.
+std::set<std::string> ConvertedNamesIn(const std::string& folder) {
+  std::set<std::string> converted;
+  for (const std::string& name : FileNamesIn(folder))
+    if (ReadWholeFile(folder + "/" + name).rfind("old", 0) != 0) converted.insert(name);
+  return converted;
+}
+
+std::set<std::string> NamesSaidConverted(const std::string& out) {
+  std::set<std::string> said;
+  for (std::size_t at = 0, end; (end = out.find('\n', at)) != std::string::npos; at = end + 1) {
+    const std::string line = out.substr(at, end - at);
+    const std::size_t colon = line.find(": converted from ");
+    if (colon == std::string::npos) continue;
+    said.insert(std::filesystem::path(line.substr(0, colon)).filename().string());
+  }
+  return said;
+}
+
+}  // namespace
+
+// A SIGTERM while a group is put in place ends the run once the group is in place, its folder
+// synced and every list of it said converted: a script that reads the lines misses none, and the
+// next group is not touched.
+TEST_F(Lstconv, ASigtermWhileAGroupIsPutInPlaceLeavesALineForEveryListInPlace) {
+  const std::string v4 = ReadWholeFile(Fixture("sample-v4.lst"));
+  for (const auto& [what, at, inPlace] :
+       {std::tuple<const char*, std::size_t, std::size_t>{"in the first group", 10, 256},
+        {"in the second group", 270, 300}}) {
+    SCOPED_TRACE(what);
+    std::filesystem::remove_all(Path("out"));
+    std::filesystem::create_directories(Path("out"));
+    std::vector<std::string> args = {"--quiet", "--out-dir", Path("out")};
+    for (std::size_t i = 0; i < 300; ++i) {
+      const std::string name = "list" + std::to_string(1000 + i) + ".lst";
+      Write(name, v4);
+      Write("out/" + name, "old\r\n");
+      args.push_back(name);
+    }
+    SetChangeSource("term replace list" + std::to_string(1000 + at) + ".lst");
+    const ProgramResult r = RunProgram(HostPath(LSTCONV_KILLED_EXE), args, dir_ + "/run", kChildTimeout, dir_);
+    SetChangeSource("");
+    EXPECT_EQ(r.exitCode, 128 + SIGTERM) << r.err;
+    const std::set<std::string> converted = ConvertedNamesIn(Path("out"));
+    EXPECT_EQ(converted.size(), inPlace) << "the group was cut in two, or the next one was touched";
+    EXPECT_EQ(NamesSaidConverted(r.out), converted) << "the lists said converted are not the lists in place";
+  }
+}
+
+// A batch fits the limit of open files: the soft limit is raised toward the hard one, and where the
+// hard one is low too, the groups shrink.
+TEST_F(Lstconv, ABatchFitsALowLimitOfOpenFiles) {
+  const std::string v4 = ReadWholeFile(Fixture("sample-v4.lst"));
+  std::string names;
+  for (std::size_t i = 0; i < 1000; ++i) {
+    const std::string name = "list" + std::to_string(1000 + i) + ".lst";
+    Write(name, v4);
+    names += " " + name;
+  }
+  for (const char* limit : {"-Sn 64", "-n 64"}) {
+    SCOPED_TRACE(std::string("ulimit ") + limit);
+    std::filesystem::remove_all(Path("out"));
+    std::filesystem::create_directories(Path("out"));
+    const std::string command = "cd '" + dir_ + "' && ulimit " + limit + " && '" + LSTCONV_EXE +
+                                "' --quiet --out-dir out" + names + " >run/out.txt 2>run/err.txt";
+    EXPECT_EQ(std::system(command.c_str()), 0) << ReadWholeFile(Path("run/err.txt"));
+    EXPECT_EQ(ConvertedNamesIn(Path("out")).size(), 1000u) << ReadWholeFile(Path("run/err.txt"));
+    EXPECT_EQ(NamesSaidConverted(ReadWholeFile(Path("run/out.txt"))).size(), 1000u);
+  }
+}
+
+// SIGKILL at random moments of a batch over existing destinations: each destination holds its
+// whole old list or its whole new one, and the run after it, of the same batch, leaves no
+// temporary file. HALVEX_RANDOM_KILLS sets how many kills (10 unless given).
+TEST_F(Lstconv, RandomKillsOfABatchLeaveEveryListWholeAndTheNextRunClearsWhatTheyLeft) {
+  const char* asked = std::getenv("HALVEX_RANDOM_KILLS");
+  const int kills = asked ? std::atoi(asked) : 10;
+  const std::string v4 = ReadWholeFile(Fixture("sample-v4.lst"));
+  std::vector<std::string> names;
+  for (std::size_t i = 0; i < 2000; ++i) {
+    names.push_back("list" + std::to_string(1000 + i) + ".lst");
+    Write(names.back(), v4);
+  }
+  std::vector<const char*> argv = {LSTCONV_EXE, "--quiet", "--out-dir", "out"};
+  for (const std::string& name : names) argv.push_back(name.c_str());
+  argv.push_back(nullptr);
+  auto start = [&] {
+    const pid_t child = fork();
+    if (child == 0) {
+      const int null = open("/dev/null", O_WRONLY);
+      dup2(null, 1);
+      dup2(null, 2);
+      if (chdir(dir_.c_str()) != 0) _exit(126);
+      execv(LSTCONV_EXE, const_cast<char* const*>(argv.data()));
+      _exit(127);
+    }
+    return child;
+  };
+  // How long a whole run takes here, to kill within it.
+  std::filesystem::create_directories(Path("out"));
+  for (const std::string& name : names) Write("out/" + name, "old\r\n");
+  const auto began = std::chrono::steady_clock::now();
+  int status = 0;
+  waitpid(start(), &status, 0);
+  const auto whole = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - began);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the batch did not convert whole: " << status;
+  std::srand(static_cast<unsigned>(began.time_since_epoch().count()));
+  for (int k = 0; k < kills; ++k) {
+    for (const std::string& name : names) Write("out/" + name, "old\r\n");
+    const auto delay = std::chrono::microseconds(std::rand() % std::max<long long>(1, whole.count()));
+    SCOPED_TRACE("killed " + std::to_string(delay.count()) + " us after the start");
+    const pid_t child = start();
+    std::this_thread::sleep_for(delay);
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+    std::size_t leftovers = 0, torn = 0;
+    for (const std::string& name : FileNamesIn(Path("out"))) {
+      if (name.rfind(".lstconv-", 0) == 0) {
+        ++leftovers;
+        continue;
+      }
+      const std::string bytes = ReadWholeFile(Path("out/" + name));
+      if (bytes != "old\r\n" && ReadConvertedList(bytes, kDefaultFieldKey).lines.size() != 5) ++torn;
+    }
+    EXPECT_EQ(torn, 0u) << "destinations neither their whole old list nor their whole new one";
+    EXPECT_EQ(FileNamesIn(Path("out")).size() - leftovers, names.size()) << "a destination is missing";
+    // At most one leftover, under the name of the destination being renamed.
+    EXPECT_LE(leftovers, 1u);
+    waitpid(start(), &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const auto after = FileNamesIn(Path("out"));
+    EXPECT_EQ(after.size(), names.size()) << "the next run left a temporary file behind";
+  }
 }
 #endif

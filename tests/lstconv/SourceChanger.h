@@ -2,9 +2,10 @@
 // conversion makes of it, so that the tests of a changed source do not race the conversion.
 // ACTION "append" adds a line, "save-over" puts a copy of the same bytes in its place (another file
 // of the same size), "kill" ends the process at once with no cleanup of its own, as a crash or
-// SIGKILL would, "stop" (POSIX only) stops it there with SIGSTOP, so that a crash test can take
-// the file system down under it; CHECK is "read" (after the last byte was read) or "replace" (just
-// before the destination is replaced); NAME is the end of the source paths to change.
+// SIGKILL would, "term" sends it SIGTERM (POSIX), "stop" (POSIX) stops it there with SIGSTOP, so
+// that a crash test can take the file system down under it; CHECK is "read" (after the last byte
+// was read) or "replace" (just before the destination is replaced); NAME is the end of the source
+// paths to change.
 #pragma once
 #include <csignal>
 #include <cstdio>
@@ -34,6 +35,17 @@ class SourceChanger : public SourceCheckSeam {
     if (now != when_ || source.size() < name_.size() ||
         source.compare(source.size() - name_.size(), name_.size(), name_) != 0)
       return;
+#ifndef _WIN32
+    // An interruption that the run handles, sent where a group's renames are under way.
+    if (action_ == "term") {
+      std::raise(SIGTERM);
+      return;
+    }
+    if (action_ == "stop") {
+      std::raise(SIGSTOP);
+      return;
+    }
+#endif
     if (action_ == "kill") {
 #ifdef _WIN32
       std::_Exit(137);  // the system closes every handle, as TerminateProcess does
@@ -41,12 +53,6 @@ class SourceChanger : public SourceCheckSeam {
       std::raise(SIGKILL);
 #endif
     }
-#ifndef _WIN32
-    if (action_ == "stop") {
-      std::raise(SIGSTOP);
-      return;
-    }
-#endif
     if (action_ == "append") {
       if (std::FILE* file = std::fopen(source.c_str(), "ab")) {
         std::fputs("appended\r\n", file);

@@ -4,7 +4,6 @@
 #include "LstconvPlatform.h"
 
 #include <langinfo.h>
-#include <pthread.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -201,18 +200,6 @@ std::optional<FileIdentity> StandardStreamFile(StandardStream stream) {
     return std::nullopt;
   return FileIdentity{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
 }
-
-struct InterruptionsHeld::Saved {
-  sigset_t mask;
-};
-
-InterruptionsHeld::InterruptionsHeld() : saved_(std::make_unique<Saved>()) {
-  sigset_t all;
-  sigfillset(&all);
-  pthread_sigmask(SIG_BLOCK, &all, &saved_->mask);
-}
-
-InterruptionsHeld::~InterruptionsHeld() { pthread_sigmask(SIG_SETMASK, &saved_->mask, nullptr); }
 
 std::size_t OpenFilesAllowed(std::size_t wanted) {
   struct rlimit limit;

@@ -204,11 +204,7 @@ std::optional<FileIdentity> StandardStreamFile(StandardStream stream) {
 // system removes it however the process ends.
 void RemoveTemporaryFileOnInterrupt() {}
 
-// Windows delivers no signal that could cut a step in two: nothing to hold.
-struct InterruptionsHeld::Saved {};
-InterruptionsHeld::InterruptionsHeld() = default;
-InterruptionsHeld::~InterruptionsHeld() = default;
-
+// Windows sets no limit on a process's handles that a batch could reach.
 std::size_t OpenFilesAllowed(std::size_t wanted) { return wanted; }
 
 }  // namespace halvex

@@ -8,13 +8,14 @@
 namespace halvex {
 
 // The system's calls, or a test's fakes. `syncFolder` is the fsync of a folder's descriptor, apart
-// from a file's, so that a fake can fail the one and not the other.
+// from a file's, so that a fake can fail the one and not the other. Spelled out rather than taken
+// by decltype, which would keep the C library's noexcept and refuse a fake that lacks it.
 struct FileCalls {
-  decltype(&::fsync) fsync = ::fsync;
-  decltype(&::fdatasync) fdatasync = ::fdatasync;
-  decltype(&::fsync) syncFolder = ::fsync;
-  decltype(&::linkat) linkat = ::linkat;
-  decltype(&::rename) rename = ::rename;
+  int (*fsync)(int fd) = ::fsync;
+  int (*fdatasync)(int fd) = ::fdatasync;
+  int (*syncFolder)(int fd) = ::fsync;
+  int (*linkat)(int fromFolder, const char* from, int toFolder, const char* to, int flags) = ::linkat;
+  int (*rename)(const char* from, const char* to) = ::rename;
 };
 
 }  // namespace halvex

@@ -1,6 +1,9 @@
 // FileIo for the portable build: open, write, fsync and rename(2), which replaces atomically. On
-// Linux the new file is unnamed (O_TMPFILE) until it is complete, so even a killed process leaves
-// nothing behind; elsewhere it is a hidden named file that RemovePendingTemporaryFile can remove.
+// Linux the new file is unnamed (O_TMPFILE) until it is complete and takes a new destination's
+// name with one link, so a killed process leaves nothing there; an old destination is replaced by a
+// link to the destination's own temporary name and a rename, between which a kill leaves that one
+// file, for the next save to remove. Elsewhere it has that name from the start, and
+// RemovePendingTemporaryFile removes it on an interruption.
 #include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
@@ -26,6 +29,7 @@
 #include "ConvertError.h"
 #include "ErrorText.h"
 #include "FileIo.h"
+#include "InterruptionsHeld.h"
 #include "platform/posix/FileCalls.h"
 
 namespace halvex {
@@ -99,23 +103,6 @@ int RememberPending(const std::string& path) {
 void ForgetPending(int slot) {
   if (slot >= 0) pendingSlots.load()[slot].state.store(0);
 }
-
-// Holds every signal back from this thread while a temporary file's name and the record of it
-// change together; a signal that came meanwhile is delivered at the end.
-class SignalsHeld {
- public:
-  SignalsHeld() {
-    sigset_t set;
-    sigfillset(&set);
-    pthread_sigmask(SIG_BLOCK, &set, &old_);
-  }
-  ~SignalsHeld() { pthread_sigmask(SIG_SETMASK, &old_, nullptr); }
-  SignalsHeld(const SignalsHeld&) = delete;
-  SignalsHeld& operator=(const SignalsHeld&) = delete;
-
- private:
-  sigset_t old_;
-};
 
 std::string UserName(uid_t uid) {
   struct passwd entry, *found = nullptr;
@@ -358,7 +345,7 @@ AtomicFileWriter::AtomicFileWriter(const std::string& destination, std::string_v
   }
 #endif
   if (!impl_->unnamed) {
-    const SignalsHeld held;
+    const InterruptionsHeld held;
     // A file of that name is what a killed save of this destination left: it goes.
     for (int attempt = 0; impl_->fd < 0; ++attempt) {
       impl_->fd = open(impl_->temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0600);
@@ -382,7 +369,7 @@ AtomicFileWriter::~AtomicFileWriter() {
   impl_->WaitForSyncing();
   if (impl_->fd >= 0) close(impl_->fd);
   if (impl_->pendingSlot < 0 && !impl_->named) return;  // nothing named
-  const SignalsHeld held;
+  const InterruptionsHeld held;
   ForgetPending(impl_->pendingSlot);
   if (impl_->named) unlink(impl_->temporary.c_str());
 }
@@ -416,10 +403,9 @@ void AtomicFileWriter::Write(std::string_view bytes) {
       try {
         // Signals stay the calling thread's: a program that holds them there must not have them
         // delivered here instead.
-        const SignalsHeld held;
-        impl_->syncing = std::async(std::launch::async, [fd = impl_->fd, sync = impl_->calls->fdatasync] {
-          return sync(fd) == 0 ? 0 : errno;
-        });
+        const InterruptionsHeld held;
+        impl_->syncing = std::async(
+            std::launch::async, [fd = impl_->fd, sync = impl_->calls->fdatasync] { return sync(fd) == 0 ? 0 : errno; });
         impl_->synced = impl_->flushed;
       } catch (const std::system_error&) {
         // No thread to spare: the fsync of Commit does it all.
@@ -484,7 +470,7 @@ void AtomicFileWriter::Commit(const std::function<void()>& beforeReplace) {
     }
     if (errno != EEXIST) Fail(ConvertErrorKind::kCreate, "Cannot create file", impl_->destination, errno);
   }
-  const SignalsHeld held;  // from here the temporary file has a name until it is the destination
+  const InterruptionsHeld held;  // from here the temporary file has a name until it is the destination
   if (impl_->unnamed) {
     // A file of the temporary name is what a killed save of this destination left: it goes.
     for (int attempt = 0; !impl_->named; ++attempt) {

@@ -229,7 +229,7 @@ void AtomicFileWriter::Commit(const std::function<void()>& beforeReplace) {
   impl_->owned.Reset();
   impl_->file = INVALID_HANDLE_VALUE;
   if (!impl_->calls->moveFileEx(impl_->temporary.c_str(), impl_->destination.wide.c_str(),
-                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+                                MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
     Fail(ConvertErrorKind::kCreate, "Cannot create file", impl_->destination.shown, GetLastError());
   impl_->committed = true;
 }
