@@ -2,8 +2,10 @@
 // conversion makes of it, so that the tests of a changed source do not race the conversion.
 // ACTION "append" adds a line, "save-over" puts a copy of the same bytes in its place (another file
 // of the same size), "kill" ends the process at once with no cleanup of its own, as a crash or
-// SIGKILL would, "term" sends it SIGTERM (POSIX); CHECK is "read" (after the last byte was read) or "replace" (just
-// before the destination is replaced); NAME is the end of the source paths to change.
+// SIGKILL would, "term" sends it SIGTERM (POSIX), "stop" (POSIX) stops it there with SIGSTOP, so
+// that a crash test can take the file system down under it; CHECK is "read" (after the last byte
+// was read) or "replace" (just before the destination is replaced); NAME is the end of the source
+// paths to change.
 #pragma once
 #include <csignal>
 #include <cstdio>
@@ -37,6 +39,10 @@ class SourceChanger : public SourceCheckSeam {
     // An interruption that the run handles, sent where a group's renames are under way.
     if (action_ == "term") {
       std::raise(SIGTERM);
+      return;
+    }
+    if (action_ == "stop") {
+      std::raise(SIGSTOP);
       return;
     }
 #endif
