@@ -3,6 +3,7 @@
 // Both round correctly on every platform.
 #include "NumberReading.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <charconv>
 #include <cstdint>
@@ -133,7 +134,9 @@ bool ReadRealNumber(std::string_view text, char decimalSeparator, double& value)
   // Normalised copy: [-]digits[.digits]e[-]exponent. Short items, the usual case, stay on the stack.
   char small[80];
   std::string large;
-  const std::size_t need = 1 + intDigits.size() + 1 + fracDigits.size() + 6;
+  // Sign, the whole digits (a "0" when there are none), the separator, the fraction, and "e-" with
+  // up to four digits of exponent.
+  const std::size_t need = 1 + std::max<std::size_t>(intDigits.size(), 1) + 1 + fracDigits.size() + 6;
   char* const begin = need <= sizeof small ? small : (large.resize(need), large.data());
   char* p = begin;
   if (negative) *p++ = '-';
@@ -145,7 +148,9 @@ bool ReadRealNumber(std::string_view text, char decimalSeparator, double& value)
   }
   *p++ = 'e';
   if (exponentNegative) *p++ = '-';
-  p = std::to_chars(p, begin + need, exponent).ptr;
+  const auto written = std::to_chars(p, begin + need, exponent);
+  if (written.ec != std::errc()) return false;  // never with the room counted: nothing unwritten is read
+  p = written.ptr;
 
   double parsed = 0;
   const auto result = std::from_chars(begin, p, parsed, std::chars_format::scientific);

@@ -88,6 +88,7 @@ TEST(NumberReading, RealNumbersWithEitherSeparator) {
       {"1E0499", '.', false, 0},
       {"1E-499", '.', true, 0},  // below the smallest double: the nearest, zero
       {"0E499", '.', true, 0},
+      {"-.5E-1000", '.', true, 0},             // no whole digits and a four-digit exponent: -0, written 0
       {"1E5000", '.', false, 0},               // the exponent reached 500 before its last digit
       {"1E500", '.', false, 0},                // read whole, but too large
       {"0.1E00000000000003", '.', true, 100},  // leading zeros keep the exponent below 500
