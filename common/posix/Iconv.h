@@ -24,7 +24,7 @@ class Iconv {
     return converter_ != reinterpret_cast<iconv_t>(-1);  // NOLINT(performance-no-int-to-ptr)
   }
 
-  // What converting `in` from its start gave: `out`, the bytes of `in` read, and 0 when all were,
+  // What converting `in` from its start, to its end, gave: `out`, the bytes of `in` read, and 0 when all were,
   // else why the converter stopped (EILSEQ: a character it cannot convert, or a byte sequence it
   // cannot read; EINVAL: a character cut at the end).
   struct Result {
@@ -51,6 +51,13 @@ class Iconv {
       }
     }
     result.read = in.size() - inLeft;
+    // Some decoders (CP1255, CP1258) hold a letter back in case a combining mark follows: the end
+    // of what was read lets it go, before a byte that could not be read too.
+    char* outPointer = buffer;
+    std::size_t outLeft = sizeof buffer;
+    if (iconv(converter_, nullptr, nullptr, &outPointer, &outLeft) == static_cast<std::size_t>(-1) && result.error == 0)
+      result.error = errno;
+    result.out.append(buffer, static_cast<std::size_t>(outPointer - buffer));
     return result;
   }
 

@@ -69,6 +69,15 @@ TEST(LstconvPlatform, ListTextIsShownFromTheListsCodePage) {
        "Łódź"},
       {1253, "6:00 \xEC.\xEC.", "6:00 μ.μ."},
       {932, "\x83\x5C,\x95\x5C\"\x8C\xDF\x91\x4F", "ソ,表\"午前"},
+      // Code pages whose decoder holds a letter back in case a combining mark follows: the last
+      // one still comes out.
+      {1258, "Xyz", "Xyz"},
+      {1258, "\xE0", "à"},
+      {1258,
+       "a\x81"
+       "b",
+       "a\u0081b"},  // a byte CP1258 cannot read: the letter before it is not lost
+      {1255, "\xF9\xEC\xE5\xED", "שלום"},
   };
   for (const auto& c : cases) EXPECT_EQ(ListTextShown(c.bytes, c.codePage), c.shown) << "code page " << c.codePage;
 }
