@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ExitStatus.h"
+#include "LocaleSeam.h"
 #include "LocaleValues.h"
 #include "LstconvPlatform.h"
 
@@ -113,10 +114,53 @@ unsigned CodePageNumber(Name option, const std::string& value) {
   return number;
 }
 
+bool Typed(const ParseState& state, std::string_view option) {
+  return std::any_of(state.listTexts.begin(), state.listTexts.end(),
+                     [&](const auto& entry) { return entry.first == option; });
+}
+
+// A time's marker says whether it is before or after noon: texts that compare the same would read
+// 9:30 PM as 09:30, so they are refused. "AM" and "PM" always mark the two halves, besides the
+// texts given; a clash between two regional texts is no one's typing, and is left to the region.
+struct Marker {
+  std::string_view bytes;  // in the list's code page
+  std::string typed;       // as typed; empty for a text not typed
+  std::string named;       // how a message names it when it is the other one
+};
+
+void RefuseMarkersThatClash(const Marker (&before)[2], const Marker (&after)[2], const CodePage& page) {
+  for (const Marker& am : before)
+    for (const Marker& pm : after) {
+      if ((am.typed.empty() && pm.typed.empty()) || am.bytes.empty() || pm.bytes.empty() ||
+          !SameTextIgnoringCase(am.bytes, pm.bytes, page))
+        continue;
+      const bool amTyped = !am.typed.empty();
+      throw UsageError(amTyped ? "--am" : "--pm",
+                       "\"" + (amTyped ? am.typed : pm.typed) + "\" cannot be told from " + (amTyped ? pm : am).named);
+    }
+}
+
 // The list texts given, as the list's bytes in its code page: every comparison with a list and
 // every field written into one takes the same bytes as a Windows program of that code page.
 void ListTexts(ParseState& state) {
   ConversionSettings& settings = state.options.settings;
+  LocaleValues& locale = settings.locale;
+  const bool amTyped = Typed(state, "--am"), pmTyped = Typed(state, "--pm");
+  const std::string typedAm = amTyped ? locale.amDesignator : "", typedPm = pmTyped ? locale.pmDesignator : "";
+  std::string regionalAm, regionalPm;  // the region's texts, as UTF-8 as a typed text is
+  if (state.markers) {
+    // The marker not given is the region's, in the region's code page: it is made the list's too,
+    // so that both are compared with a list's bytes in the list's code page. One that the list's
+    // code page cannot hold can stand in no list: it is left out.
+    if (!amTyped) {
+      regionalAm = ListTextShown(locale.amDesignator, locale.codePage.number);
+      locale.amDesignator = ListTextTyped(regionalAm, settings.listCodePage.number).bytes;
+    }
+    if (!pmTyped) {
+      regionalPm = ListTextShown(locale.pmDesignator, locale.codePage.number);
+      locale.pmDesignator = ListTextTyped(regionalPm, settings.listCodePage.number).bytes;
+    }
+  }
   for (const auto& [option, target] : state.listTexts) {
     const TypedListText text = ListTextTyped(*target, settings.listCodePage.number);
     if (text.needsCodePage)
@@ -127,7 +171,18 @@ void ListTexts(ParseState& state) {
     *target = text.bytes;
   }
   // Markers typed are in the list's code page, and are compared with its bytes in it.
-  if (state.markers) settings.locale.codePage = settings.listCodePage;
+  if (state.markers) {
+    settings.locale.codePage = settings.listCodePage;
+    const Marker before[2] = {
+        {locale.amDesignator, typedAm,
+         amTyped ? "--am \"" + typedAm + "\"" : "the regional am text \"" + regionalAm + "\"; give --am too"},
+        {"AM", "", "\"AM\", which always marks a time before noon"}};
+    const Marker after[2] = {
+        {locale.pmDesignator, typedPm,
+         pmTyped ? "--pm \"" + typedPm + "\"" : "the regional pm text \"" + regionalPm + "\"; give --pm too"},
+        {"PM", "", "\"PM\", which always marks a time from noon"}};
+    RefuseMarkersThatClash(before, after, locale.codePage);
+  }
 }
 
 // In the order of --help.

@@ -100,6 +100,12 @@ TEST(LstconvOptions, Refusals) {
       {{"--date-separator", "\n", "a", "b"}, "must be a punctuation character"},
       {{"--decimal-separator", "+", "a", "b"}, "must be a punctuation character"},
       {{"--decimal-separator", "·", "a", "b"}, "must be a punctuation character"},
+      // markers that compare the same would read 9:30 PM as 09:30; "AM" and "PM" always count
+      {{"--am", "pm", "--pm", "pm", "a", "b"}, "--am: \"pm\" cannot be told from --pm \"pm\""},
+      {{"--am", "PM", "--pm", "AM", "a", "b"},
+       "--am: \"PM\" cannot be told from \"PM\", which always marks a time from noon"},
+      {{"--am", "Pm", "a", "b"}, "--am: \"Pm\" cannot be told from the regional pm text \"pm\"; give --pm too"},
+      {{"--pm", "am", "a", "b"}, "--pm: \"am\" cannot be told from the regional am text \"am\"; give --am too"},
   };
   for (const auto& c : cases) {
     std::string joined;
@@ -194,6 +200,16 @@ TEST_F(ListTextOptions, BecomeTheListsBytes) {
             "d\x93\xFA");
   EXPECT_EQ(s.keys.fieldKey, "\x83\x5C\x95\x5C");
   EXPECT_TRUE(s.listCodePage.doubleByte && s.listCodePage.Leads(0x83) && !s.listCodePage.Leads(0x5C));
+  // The marker not given is the region's, made the list's bytes too; one the list's code page
+  // cannot hold stands in no list.
+  ConversionSettings greek = defaults;
+  greek.locale.amDesignator = "\xF0.\xEC.";
+  greek.locale.pmDesignator = "\xEC.\xEC.";
+  greek.locale.codePage = CodePageOf(1253);
+  s = ParseLstconvOptions({"--code-page", "1253", "--am", "πμ", "a.lst", "b.lst"}, greek).settings;
+  EXPECT_EQ(s.locale.pmDesignator, "\xEC.\xEC.");
+  s = ParseLstconvOptions({"--code-page", "1252", "--am", "vorm.", "a.lst", "b.lst"}, greek).settings;
+  EXPECT_EQ(s.locale.pmDesignator, "") << "a regional text that a 1252 list cannot hold was kept";
   // The same option twice: the last one counts, converted once.
   s = parse({"--code-page", "1252", "--field-key", "ä", "--field-key", "ö"});
   EXPECT_EQ(s.keys.fieldKey, "\xF6");
