@@ -111,7 +111,7 @@ unsigned CodePageNumber(Name option, const std::string& value) {
   if (error != std::errc() || end != value.data() + value.size() || value.empty())
     throw UsageError(option, "takes the number of a code page (1252, 932, ...), not \"" + value + "\"");
   if (!FindListCodePage(number))
-    throw UsageError(option, "task lists are written in code page " + ListCodePagesNamed() + ", not in " + value);
+    throw UsageError(option, "task lists are written in code pages " + ListCodePagesNamed() + ", not in " + value);
   return number;
 }
 

@@ -283,7 +283,7 @@ TEST(LstconvOptions, CodePagesAreThoseOfTaskLists) {
     } catch (const UsageError& e) {
       EXPECT_FALSE(c.taken) << number << " was refused: " << e.what();
       EXPECT_EQ(std::string(e.what()),
-                "--code-page: task lists are written in code page 874, 932, 936, 949, 950 and 1250 to 1258, not in " +
+                "--code-page: task lists are written in code pages 874, 932, 936, 949, 950 and 1250 to 1258, not in " +
                     number);
     }
   }
