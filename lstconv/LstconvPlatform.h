@@ -63,7 +63,8 @@ std::optional<FileIdentity> StandardStreamFile(StandardStream stream);
 bool WriteText(StandardStream stream, std::string_view text);
 
 // The lists' code page when --code-page names none: on Windows the system's ANSI code page, in
-// which convert.exe reads the keys of convert.ini; on POSIX 0, none, so that list text typed
+// which convert.exe reads the keys of convert.ini (one outside the table of CodePageTable.h, such
+// as 65001, makes the options ask for --code-page); on POSIX 0, none, so that list text typed
 // outside ASCII needs --code-page.
 unsigned DefaultListCodePage();
 

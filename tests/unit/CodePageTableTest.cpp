@@ -28,6 +28,7 @@ std::string Ranges(const LeadByteTable& leads) {
   return shown;
 }
 
+#ifndef _WIN32
 // Wine's c_N.nls opens with the code page's info as 16-bit little-endian words: the header's
 // size in words, the code page, its longest character in bytes, four default characters, then
 // twelve bytes of lead-byte ranges, each a first and a last byte, ended by a zero.
@@ -52,6 +53,7 @@ NlsHeader ReadNlsHeader(unsigned codePage) {
     for (unsigned b = byte(at); b <= byte(at + 1); ++b) header.leads[b] = true;
   return header;
 }
+#endif
 
 TEST(CodePageTable, LeadBytesAreWindows) {
   std::string missing;
