@@ -63,19 +63,19 @@ std::optional<FileIdentity> StandardStreamFile(StandardStream stream);
 bool WriteText(StandardStream stream, std::string_view text);
 
 // The lists' code page when --code-page names none: on Windows the system's ANSI code page, in
-// which convert.exe reads the keys of convert.ini; on POSIX 0, none, so that list text typed
+// which convert.exe reads the keys of convert.ini (one outside the table of CodePageTable.h, such
+// as 65001, makes the options ask for --code-page); on POSIX 0, none, so that list text typed
 // outside ASCII needs --code-page.
 unsigned DefaultListCodePage();
-
-// True when the system can convert text into and out of `codePage`: on Windows by
-// WideCharToMultiByte, on POSIX by the C library's iconv (as "CP<number>").
-bool CodePageKnown(unsigned codePage);
 
 // A text typed for a list (a key, a marker, a separator, the short date) as the list's bytes in
 // `codePage`, or why it cannot be. The typed text is UTF-8 on Windows (read from the wide command
 // line) and in the terminal's character set on POSIX (nl_langinfo(CODESET) of the environment's
-// locale). A character the code page cannot hold is refused, never replaced by a best fit; on
-// POSIX with code page 0 a text outside ASCII is refused, since no code page says what it becomes.
+// locale). `codePage` is one of the table's (CodePageTable.h) or 0. A character is taken only when
+// it becomes one character of the code page (one byte, or a lead byte of the table and a trail
+// byte) that reads back as itself: a best fit ("L" for "Ł", 0x5C for "¥" in 932) or a decomposed
+// letter (1258's "ế" as "ê" and a combining accent) is refused. On POSIX with code page 0 a text
+// outside ASCII is refused, since no code page says what it becomes.
 struct TypedListText {
   std::string bytes;           // the text in the list's code page, when `refusal` is empty
   std::string refusal;         // what is wrong, as a message goes on after the option's name

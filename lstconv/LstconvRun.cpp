@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "CodePageTable.h"
 #include "CommitGroup.h"
 #include "ConvertError.h"
 #include "Destination.h"
@@ -200,7 +201,7 @@ int Run(const std::vector<CommandArgument>& arguments, SourceCheckSeam* seam, co
     args.reserve(arguments.size());
     for (const CommandArgument& argument : arguments) args.push_back(argument.text);
     options = ParseLstconvOptions(args, ConversionSettings{ConvertKeys{}, SystemLocaleValues(), CurrentYear(),
-                                                           CodePageOf(DefaultListCodePage())});
+                                                           ListCodePageOf(DefaultListCodePage())});
     unmatched = ExpandPatterns(options, arguments);
     RefuseStrictIntoAStream(options);
   } catch (const UsageError& e) {

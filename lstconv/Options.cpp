@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "CodePageTable.h"
 #include "ExitStatus.h"
 #include "LocaleSeam.h"
 #include "LocaleValues.h"
@@ -110,7 +111,8 @@ unsigned CodePageNumber(Name option, const std::string& value) {
   const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
   if (error != std::errc() || end != value.data() + value.size() || value.empty())
     throw UsageError(option, "takes the number of a code page (1252, 932, ...), not \"" + value + "\"");
-  if (!CodePageKnown(number)) throw UsageError(option, "this system cannot convert text into code page " + value);
+  if (!FindListCodePage(number))
+    throw UsageError(option, "task lists are written in code pages " + ListCodePagesNamed() + ", not in " + value);
   return number;
 }
 
@@ -226,9 +228,9 @@ constexpr OptionRow kOptions[] = {
      },
      "the text after a time from noon", [](const LocaleValues& l) { return l.pmDesignator; }},
     {"--code-page", "N", kOnce,
-     [](ParseState& s, Name n, Value v) { s.options.settings.listCodePage = CodePageOf(CodePageNumber(n, v)); },
-     "the code page of the lists and of the texts given\nfor them (1252, 932, ...; on Windows the\nsystem's by "
-     "default)"},
+     [](ParseState& s, Name n, Value v) { s.options.settings.listCodePage = ListCodePageOf(CodePageNumber(n, v)); },
+     "the code page of the lists and of the texts given\nfor them: 874, 932, 936, 949, 950 or 1250 to\n1258 (on "
+     "Windows the system's by default)"},
     {"--report", "FILE", kOnce | kNotWithDetect,
      [](ParseState& s, Name, Value v) {
        if (v.empty()) throw UsageError("--report", "needs a file, or - for standard error");
@@ -277,6 +279,12 @@ LstconvOptions Decide(ParseState& state, const std::array<bool, kOptionCount>& s
     options.mode = LstconvMode::kConvertOne;
     if (options.files.size() != 2) throw UsageError("expected SOURCE and DEST");
   }
+  // --code-page takes only the table's; a number outside it is the system's, which no list is in.
+  const unsigned codePage = options.settings.listCodePage.number;
+  if (codePage != 0 && !FindListCodePage(codePage))
+    throw UsageError("the system's code page " + std::to_string(codePage) +
+                     " is not one task lists are written in; give --code-page with the lists' code page (" +
+                     ListCodePagesNamed() + ")");
   ListTexts(state);
   return options;
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "CodePageTable.h"
 #include "CommaText.h"
 #include "ConversionRun.h"
 #include "LstconvFixture.h"
@@ -170,6 +171,46 @@ TEST_F(LstconvCodePage, DoubleByteTextsConvertAsTheCoreConvertsThem) {
         EXPECT_EQ(converted[0][f], expected.lines[0][f]) << "field " << f + 1;
       }
   });
+}
+
+// A user-defined character, whose lead byte the C library's converters do not know (0xC9 of 949;
+// 0xFA and 0x8E of 950), before a comma: the comma ends the field, the list is found to be version
+// 4.x and every later field keeps its place, in every line.
+TEST_F(LstconvCodePage, UserDefinedCharactersBeforeACommaKeepTheFieldsInPlace) {
+  const struct {
+    unsigned codePage;
+    std::string character;
+  } cases[] = {{949, "\xC9\xA1"}, {949, "\xFE\xA1"}, {950, "\xFA\xA1"}, {950, "\x8E\xA1"}, {936, "\xA1\xA1"}};
+  WriteList(Path("plain.lst"), {V4Line("Job")});
+  ASSERT_EQ(Run({"--code-page", "1252", Path("plain.lst"), Path("plain5.lst")}).exitCode, 0);
+  const std::vector<Items> plain = ConvertedLines(Path("plain5.lst"));
+  ASSERT_EQ(plain.size(), 1u);
+  for (const auto& c : cases) {
+    const std::string name = "Job" + c.character;
+    // V4Line quotes nothing here: the character stands right before the comma that ends field 1.
+    const std::vector<std::string> lines{V4Line(name), V4Line(name)};
+    WriteList(Path("a.lst"), lines);
+    // The name as the core writes it with Windows' lead bytes (a name outside ASCII goes in quotes).
+    const ConvertedList expected = ReadConvertedList(JoinListText(
+        ConvertListLines(ListVersion::kV4, ConversionSettings{{}, {}, 2026, ListCodePageOf(c.codePage)}, lines)));
+    ASSERT_EQ(expected.lines.size(), 2u);
+    ForEachWay(c.codePage, {Path("a.lst"), Path("b.lst")}, [&](std::vector<std::string> args) {
+      std::filesystem::remove(Path("b.lst"));
+      const ProgramResult r = Run(args);
+      ASSERT_EQ(r.exitCode, 0) << r.err;
+      const std::vector<Items> converted = ConvertedLines(Path("b.lst"));
+      ASSERT_EQ(converted.size(), 2u);
+      for (const Items& line : converted) {
+        EXPECT_EQ(line.at(0), expected.lines[0][0]);
+        EXPECT_EQ(line.at(1), "C:\\Data\\" + name);
+        ASSERT_EQ(line.size(), plain[0].size());
+        for (std::size_t f = 2; f < line.size(); ++f)
+          if (f != 17 && f != 22) {  // the new GUID and the scrambled field 23 differ from run to run
+            EXPECT_EQ(line[f], plain[0][f]) << "field " << f + 1;
+          }
+      }
+    });
+  }
 }
 
 TEST_F(LstconvCodePage, ATextTheCodePageCannotHoldIsRefused) {

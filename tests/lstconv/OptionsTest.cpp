@@ -1,6 +1,7 @@
 // lstconv's command line: what it sets, what it refuses and why, and the help the READMEs show.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <set>
 #include <string>
@@ -227,7 +228,7 @@ TEST_F(ListTextOptions, ACharacterTheCodePageCannotHoldIsRefusedByName) {
       {{"--code-page", "1252", "--pm", "😀"}, {"--pm", "U+1F600", "code page 1252"}},
       {{"--code-page", "ansi"}, {"--code-page: takes the number of a code page", "\"ansi\""}},
       {{"--code-page", "12x"}, {"--code-page: takes the number of a code page"}},
-      {{"--code-page", "77777"}, {"--code-page: ", "cannot convert text into code page 77777"}},
+      {{"--code-page", "77777"}, {"--code-page: ", "not in 77777"}},
       {{"--code-page", "1252", "--code-page", "1250"}, {"--code-page: may be given only once"}},
 #ifndef _WIN32
       // No code page says which bytes a text outside ASCII becomes.
@@ -247,6 +248,126 @@ TEST_F(ListTextOptions, ACharacterTheCodePageCannotHoldIsRefusedByName) {
       for (const std::string& part : c.said)
         EXPECT_NE(std::string(e.what()).find(part), std::string::npos)
             << joined << ": refused with \"" << e.what() << "\", which does not say " << part;
+    }
+  }
+}
+
+namespace {
+
+// "81-9F E0-FC": a code page's lead bytes as ranges.
+std::string LeadRanges(const CodePage& page) {
+  std::string shown;
+  char range[8];
+  for (unsigned b = 0; b < 256; ++b) {
+    if (!page.Leads(static_cast<unsigned char>(b))) continue;
+    unsigned last = b;
+    while (last + 1 < 256 && page.Leads(static_cast<unsigned char>(last + 1))) ++last;
+    std::snprintf(range, sizeof range, "%02X-%02X", b, last);
+    shown += (shown.empty() ? "" : " ") + std::string(range);
+    b = last;
+  }
+  return shown;
+}
+
+}  // namespace
+
+// The code pages taken are the same on both systems: those task lists are written in, and no
+// other that the system could convert (EBCDIC, UTF-8, ASCII, ISO 8859-1, Mac Roman).
+TEST(LstconvOptions, CodePagesAreThoseOfTaskLists) {
+  auto parse = [](std::vector<std::string> args, const ConversionSettings& defaults) {
+    args.insert(args.end(), {"a.lst", "b.lst"});
+    return ParseLstconvOptions(args, defaults).settings;
+  };
+  const struct {
+    unsigned number;
+    bool taken;
+    std::string leads;  // the lead bytes of one taken, as ranges
+  } cases[] = {
+      {874, true, ""},    {932, true, "81-9F E0-FC"}, {936, true, "81-FE"}, {949, true, "81-FE"}, {950, true, "81-FE"},
+      {1250, true, ""},   {1251, true, ""},           {1252, true, ""},     {1253, true, ""},     {1254, true, ""},
+      {1255, true, ""},   {1256, true, ""},           {1257, true, ""},     {1258, true, ""},     {1047, false, ""},
+      {500, false, ""},   {273, false, ""},           {37, false, ""},      {65001, false, ""},   {1200, false, ""},
+      {20127, false, ""}, {28591, false, ""},         {10000, false, ""},   {437, false, ""},     {850, false, ""},
+      {0, false, ""},     {1249, false, ""},          {1259, false, ""},    {20932, false, ""}};
+  for (const auto& c : cases) {
+    const std::string number = std::to_string(c.number);
+    try {
+      const ConversionSettings s = parse({"--code-page", number}, ConversionSettings{});
+      EXPECT_TRUE(c.taken) << number << " was taken";
+      EXPECT_EQ(s.listCodePage.number, c.number);
+      EXPECT_EQ(LeadRanges(s.listCodePage), c.leads) << number << ": Windows' lead bytes";
+    } catch (const UsageError& e) {
+      EXPECT_FALSE(c.taken) << number << " was refused: " << e.what();
+      EXPECT_EQ(std::string(e.what()),
+                "--code-page: task lists are written in code pages 874, 932, 936, 949, 950 and 1250 to 1258, not in " +
+                    number);
+    }
+  }
+}
+
+// Windows' default is its ANSI code page: one outside the table asks for --code-page, unless it is
+// given or nothing is converted.
+TEST(LstconvOptions, ASystemCodePageNoListIsInAsksForOne) {
+  ConversionSettings utf8System{};
+  utf8System.listCodePage.number = 65001;
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"a.lst", "b.lst"}, {"--detect", "a.lst"}, {"--out-dir", "d", "a.lst"}}) {
+    try {
+      ParseLstconvOptions(args, utf8System);
+      ADD_FAILURE() << args[0] << ": converted in code page 65001";
+    } catch (const UsageError& e) {
+      EXPECT_EQ(std::string(e.what()),
+                "the system's code page 65001 is not one task lists are written in; give --code-page with the "
+                "lists' code page (874, 932, 936, 949, 950 and 1250 to 1258)");
+    }
+  }
+  EXPECT_EQ(ParseLstconvOptions({"--code-page", "1252", "a.lst", "b.lst"}, utf8System).settings.listCodePage.number,
+            1252u);
+  EXPECT_EQ(ParseLstconvOptions({"--help"}, utf8System).mode, LstconvMode::kHelp);
+  EXPECT_EQ(ParseLstconvOptions({"--version"}, utf8System).mode, LstconvMode::kVersion);
+}
+
+// Each character typed becomes one character of the list's code page that reads back as itself, or
+// is refused: the same on both systems, where the C library alone would best-fit 932's ¥ to 0x5C
+// and decompose 1258's ế into ê and a combining accent.
+TEST_F(ListTextOptions, TakeOnlyCharactersTheCodePageHolds) {
+  const struct {
+    unsigned codePage;
+    std::string option, typed;
+    std::string bytes;  // empty: refused, naming the character below
+    std::string refused;
+  } cases[] = {
+      {932, "--list-key", "¥", "", "\"¥\" (U+00A5)"},
+      {932, "--field-key", "a〜", "", "\"〜\" (U+301C)"},
+      {932, "--am", "−", "", "\"−\" (U+2212)"},
+      {932, "--pm", "‖", "", "\"‖\" (U+2016)"},
+      {932, "--short-date", "d.M.yyyy ¢", "", "\"¢\" (U+00A2)"},
+      {932, "--list-key", "£", "", "\"£\" (U+00A3)"},
+      {932, "--field-key", "¬", "", "\"¬\" (U+00AC)"},
+      {1258, "--field-key", "Tiếng", "", "\"ế\" (U+1EBF)"},
+      {1258, "--pm", "Việt", "", "\"ệ\" (U+1EC7)"},
+      {932, "--field-key", "～￥", "\x81\x60\x81\x8F", ""},
+      {932, "--list-key", "＼ソ", "\x81\x5F\x83\x5C", ""},
+      {1258, "--field-key", "Tiêng", "Ti\xEAng", ""},
+      {949, "--field-key", "한국", "\xC7\xD1\xB1\xB9", ""},
+      {936, "--field-key", "中文", "\xD6\xD0\xCE\xC4", ""},
+      {950, "--field-key", "中文", "\xA4\xA4\xA4\xE5", ""},
+      {874, "--pm", "บ่าย", "\xBA\xE8\xD2\xC2", ""},
+      {1252, "--list-key", "€", "\x80", ""},
+  };
+  for (const auto& c : cases) {
+    const std::vector<std::string> args{"--code-page", std::to_string(c.codePage), c.option, c.typed, "a.lst", "b.lst"};
+    const std::string said = c.option + ": the character " + c.refused + " is not in code page " + args[1];
+    try {
+      const ConversionSettings s = ParseLstconvOptions(args, ConversionSettings{}).settings;
+      EXPECT_TRUE(c.refused.empty()) << c.typed << " in " << c.codePage << " was taken";
+      const std::string& bytes = c.option == "--pm"         ? s.locale.pmDesignator
+                                 : c.option == "--list-key" ? s.keys.listKey
+                                                            : s.keys.fieldKey;
+      EXPECT_EQ(bytes, c.bytes) << c.typed << " in " << c.codePage;
+    } catch (const UsageError& e) {
+      if (c.refused.empty()) ADD_FAILURE() << c.typed << " in " << c.codePage << " was refused: " << e.what();
+      EXPECT_EQ(std::string(e.what()), said);
     }
   }
 }

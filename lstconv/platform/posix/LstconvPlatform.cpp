@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "CodePageTable.h"
 #include "FileIo.h"
 #include "posix/Iconv.h"
 
@@ -100,10 +101,6 @@ bool WriteText(StandardStream stream, std::string_view text) {
 
 unsigned DefaultListCodePage() { return 0; }
 
-bool CodePageKnown(unsigned codePage) {
-  return codePage != 0 && Iconv("UTF-8", IconvName(codePage)) && Iconv(IconvName(codePage), "UTF-8");
-}
-
 TypedListText ListTextTyped(std::string_view typed, unsigned codePage) {
   TypedListText result;
   const bool ascii =
@@ -128,12 +125,18 @@ TypedListText ListTextTyped(std::string_view typed, unsigned codePage) {
     return result;
   }
   const std::string text = fromTerminal ? utf8.out : std::string(typed);
+  const CodePage page = ListCodePageOf(codePage);
   Iconv toList(IconvName(codePage), "UTF-8");
+  Iconv fromList("UTF-8", IconvName(codePage));
   for (std::size_t i = 0; i < text.size();) {
     const std::string_view character = std::string_view(text).substr(i, Utf8CharacterLength(text, i));
     i += character.size();
     const Iconv::Result bytes = toList.Convert(character);
-    if (bytes.error != 0) {
+    // The C library's converters best-fit some characters (932's "¥" as 0x5C, "〜" as 0x81 0x60)
+    // and decompose others (1258's "ế"); Windows refuses both, and so does the same test here.
+    const bool oneCharacter =
+        bytes.out.size() == 1 || (bytes.out.size() == 2 && page.Leads(static_cast<unsigned char>(bytes.out[0])));
+    if (bytes.error != 0 || !oneCharacter || !fromList || fromList.Convert(bytes.out).out != character) {
       result.refusal = "the character \"" + std::string(character) + "\" (" + CodePointName(character) +
                        ") is not in code page " + std::to_string(codePage);
       result.bytes.clear();

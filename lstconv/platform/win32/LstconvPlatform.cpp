@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "CodePageTable.h"
 #include "win32/ScopedHandle.h"
 #include "win32/SystemPath.h"
 #include "win32/WideText.h"
@@ -152,10 +153,9 @@ bool WriteText(StandardStream stream, std::string_view text) {
 
 unsigned DefaultListCodePage() { return GetACP(); }
 
-bool CodePageKnown(unsigned codePage) { return codePage != 0 && IsValidCodePage(codePage) != 0; }
-
 TypedListText ListTextTyped(std::string_view typed, unsigned codePage) {
   TypedListText result;
+  const CodePage page = ListCodePageOf(codePage);
   const std::wstring wide = win32::Utf8ToWide(typed);
   for (std::size_t i = 0; i < wide.size();) {
     const std::wstring_view character = std::wstring_view(wide).substr(i, CharacterLength(wide, i));
@@ -168,7 +168,9 @@ TypedListText ListTextTyped(std::string_view typed, unsigned codePage) {
     if (n > 0)
       WideCharToMultiByte(codePage, 0, character.data(), static_cast<int>(character.size()), bytes.data(), n, nullptr,
                           nullptr);
-    if (n <= 0 || win32::CodePageToWide(codePage, bytes) != character) {
+    const bool oneCharacter =
+        bytes.size() == 1 || (bytes.size() == 2 && page.Leads(static_cast<unsigned char>(bytes[0])));
+    if (n <= 0 || !oneCharacter || win32::CodePageToWide(codePage, bytes) != character) {
       char number[16];
       const unsigned code = character.size() == 2
                                 ? 0x10000 + ((character[0] - 0xD800u) << 10) + (character[1] - 0xDC00u)
