@@ -84,12 +84,11 @@ struct TypedListText {
 TypedListText ListTextTyped(std::string_view typed, unsigned codePage);
 
 // Text of a task list as a message or the report shows it: the list's bytes in `codePage` decoded
-// into UTF-8, so that each output has one encoding. On Windows through MultiByteToWideChar (0 is
-// the ANSI code page). On POSIX through iconv, a byte it cannot read (0x81, 0x8D, 0x8F, 0x90 and
-// 0x9D of code page 1252, a double-byte character cut short) shown as the character of the same
-// number, U+0081 for 0x81, as Windows shows the five bytes that 1252 leaves unassigned; with code
-// page 0, where no code page is known, each byte from 0x80 is shown as \xNN, so that the output
-// stays UTF-8 and a byte is never taken for a character it may not be.
+// into UTF-8, so that each output has one encoding, the same on both builds (ShowEachCharacter):
+// one character at a time, on Windows by MultiByteToWideChar, on POSIX by iconv; a byte that
+// stands for no character of the code page (0x81 of 1252, 0xA0 of 932, a double-byte character
+// cut short) as \xNN. On POSIX with code page 0, where no code page is known, each byte from 0x80
+// is shown as \xNN, so that a byte is never taken for a character it may not be.
 std::string ListTextShown(std::string_view text, unsigned codePage);
 
 // How many files this process may hold open, once its soft limit was raised toward the hard one as

@@ -54,15 +54,15 @@ TEST(LstconvPlatform, DeviceNamesAreStreamsOnWindows) {
   for (const auto& c : cases) EXPECT_EQ(KindOfPath(c.name) == PathKind::kStream, kWindows && c.device) << c.name;
 }
 
-// The report and the messages quote list text as UTF-8, decoded from the lists' code page the same
-// way on both systems; a byte the C library leaves unread on Linux shows as Windows shows it.
+// The report and the messages quote list text as UTF-8, decoded from the lists' code page one
+// character at a time, the same on both systems; a byte that stands for no character is \xNN.
 TEST(LstconvPlatform, ListTextIsShownFromTheListsCodePage) {
   const struct {
     unsigned codePage;
     std::string bytes, shown;
   } cases[] = {
       {1252, "Schl\xFCssel", "Schlüssel"},
-      {1252, "\x81\x8D\x8F\x90\x9D|\x80", "\u0081\u008D\u008F\u0090\u009D|€"},
+      {1252, "\x81\x8D\x8F\x90\x9D|\x80", "\\x81\\x8D\\x8F\\x90\\x9D|€"},
       {1250,
        "\xA3\xF3"
        "d\x9F",
@@ -76,7 +76,17 @@ TEST(LstconvPlatform, ListTextIsShownFromTheListsCodePage) {
       {1258,
        "a\x81"
        "b",
-       "a\u0081b"},  // a byte CP1258 cannot read: the letter before it is not lost
+       "a\\x81b"},                               // a byte CP1258 cannot read: the letter before it is not lost
+      {1258, "Vi\xEA\xF2t", "Vi\u00EA\u0323t"},  // a combining mark stays apart, as Windows reads it
+      // Single bytes that Windows reads as a control or a private-use character, and that the C
+      // library cannot read: no character on either system.
+      {932, "\x80\xA0\xFD\xFE\xFF|\xB1", "\\x80\\xA0\\xFD\\xFE\\xFF|ｱ"},
+      {936, "\x80", "€"},
+      // User-defined characters, a lead byte cut short, and one before a byte that is no trail.
+      {949, "\xC9\xA1,", "\\xC9\\xA1,"},
+      {950, "\xFA\xA1", "\\xFA\\xA1"},
+      {932, "\x83", "\\x83"},
+      {932, "\x83,\x83\x5C", "\\x83,ソ"},
       {1255, "\xF9\xEC\xE5\xED", "שלום"},
   };
   for (const auto& c : cases) EXPECT_EQ(ListTextShown(c.bytes, c.codePage), c.shown) << "code page " << c.codePage;

@@ -17,6 +17,7 @@
 
 #include "CodePageTable.h"
 #include "FileIo.h"
+#include "ListTextShown.h"
 #include "posix/Iconv.h"
 
 namespace halvex {
@@ -172,25 +173,15 @@ std::string BytesAsHexFromHigh(std::string_view text) {
 std::string ListTextShown(std::string_view text, unsigned codePage) {
   if (codePage == 0) return BytesAsHexFromHigh(text);
   Iconv toUtf8("UTF-8", IconvName(codePage));
-  if (!toUtf8) return std::string(text);
-  std::string shown;
-  while (!text.empty()) {
-    const Iconv::Result part = toUtf8.Convert(text);
-    shown += part.out;
-    text.remove_prefix(part.read);
-    if (text.empty()) break;
-    // A byte the C library cannot read shows as the character of its own number, as Windows
-    // shows the bytes that code page 1252 leaves unassigned.
-    const auto byte = static_cast<unsigned char>(text.front());
-    if (byte < 0x80) {
-      shown += static_cast<char>(byte);
-    } else {
-      shown += static_cast<char>(0xC0 | (byte >> 6));
-      shown += static_cast<char>(0x80 | (byte & 0x3F));
-    }
-    text.remove_prefix(1);
-  }
-  return shown;
+  if (!toUtf8) return BytesAsHexFromHigh(text);
+  return ShowEachCharacter(
+      text, codePage,
+      [](std::string_view bytes, unsigned, void* converter) -> std::optional<std::string> {
+        Iconv::Result result = static_cast<Iconv*>(converter)->Convert(bytes);
+        if (result.error != 0 || result.read != bytes.size()) return std::nullopt;
+        return std::move(result.out);
+      },
+      &toUtf8);
 }
 
 std::string_view PathSeparators() { return "/"; }

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "CodePageTable.h"
+#include "ListTextShown.h"
 #include "win32/ScopedHandle.h"
 #include "win32/SystemPath.h"
 #include "win32/WideText.h"
@@ -185,7 +186,18 @@ TypedListText ListTextTyped(std::string_view typed, unsigned codePage) {
   return result;
 }
 
-std::string ListTextShown(std::string_view text, unsigned codePage) { return win32::CodePageToUtf8(codePage, text); }
+std::string ListTextShown(std::string_view text, unsigned codePage) {
+  return ShowEachCharacter(
+      text, codePage == 0 ? GetACP() : codePage,
+      [](std::string_view bytes, unsigned page, void*) -> std::optional<std::string> {
+        wchar_t wide[4];
+        const int n =
+            MultiByteToWideChar(page, MB_ERR_INVALID_CHARS, bytes.data(), static_cast<int>(bytes.size()), wide, 4);
+        if (n != 1) return std::nullopt;  // unreadable, or no one character
+        return win32::WideToUtf8(std::wstring_view(wide, 1));
+      },
+      nullptr);
+}
 
 std::string_view PathSeparators() { return "\\/:"; }
 
