@@ -15,14 +15,14 @@
 namespace halvex {
 namespace {
 
-constexpr std::array<std::string_view, 12> kMonthNames = {"January", "February", "March",     "April",
-                                                          "May",     "June",     "July",      "August",
-                                                          "September", "October", "November", "December"};
+constexpr std::array<std::string_view, 12> kMonthNames = {"January",   "February", "March",    "April",
+                                                          "May",       "June",     "July",     "August",
+                                                          "September", "October",  "November", "December"};
 constexpr std::array<std::string_view, 12> kMonthAbbreviations = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                                                   "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-constexpr std::array<std::string_view, 14> kDayNames = {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday",
-                                                        "Saturday", "Sunday", "Mon", "Tue", "Wed",
-                                                        "Thu",    "Fri",     "Sat",       "Sun"};
+constexpr std::array<std::string_view, 14> kDayNames = {"Monday",   "Tuesday", "Wednesday", "Thursday", "Friday",
+                                                        "Saturday", "Sunday",  "Mon",       "Tue",      "Wed",
+                                                        "Thu",      "Fri",     "Sat",       "Sun"};
 
 // A year of more digits is out of the parser's range; the cap keeps a long run of digits from
 // wrapping around into a small number.
@@ -206,8 +206,10 @@ bool ParsePortableDate(std::string_view text, const LocaleValues& locale, int cu
   std::size_t timeBegin = count, timeEnd = count;
   for (std::size_t i = 0; i < count; ++i) {
     if (!inTime[i]) continue;
-    if (timeBegin == count) timeBegin = i;
-    else if (!inTime[i - 1]) return false;  // two times
+    if (timeBegin == count)
+      timeBegin = i;
+    else if (!inTime[i - 1])
+      return false;  // two times
     timeEnd = i + 1;
   }
   if (timeBegin == count) timeBegin = timeEnd = 0;
@@ -241,8 +243,8 @@ bool ParsePortableDate(std::string_view text, const LocaleValues& locale, int cu
   if (!day) return false;
 
   // The time counts away from day 0 on either side of it, as OLE Automation dates do.
-  double date = OleDateOf(static_cast<int>(day->year), static_cast<unsigned>(day->month),
-                          static_cast<unsigned>(day->day));
+  double date =
+      OleDateOf(static_cast<int>(day->year), static_cast<unsigned>(day->month), static_cast<unsigned>(day->day));
   const double sign = date < 0 ? -1.0 : 1.0;
   date += static_cast<double>(hour) / 24.0 * sign;
   date += static_cast<double>(clock[1]) / 1440.0 * sign;

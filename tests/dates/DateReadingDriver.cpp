@@ -35,8 +35,8 @@ int main(int argc, char** argv) {
   }
   const int year = CurrentYear();
   std::fprintf(out, "%s\t%c\t%c\t%s\t%s\t%c\t%d\n", locale.shortDateFormat.c_str(), locale.dateSeparator,
-               locale.timeSeparator, locale.amDesignator.c_str(), locale.pmDesignator.c_str(),
-               locale.decimalSeparator, year);
+               locale.timeSeparator, locale.amDesignator.c_str(), locale.pmDesignator.c_str(), locale.decimalSeparator,
+               year);
   std::string text;
   while (std::getline(corpus, text)) {
     std::fprintf(out, "%s\t", text.c_str());

@@ -183,9 +183,8 @@ TEST(SystemDateForms, MonthDayYearSettings) {
   Expect(cases, std::size(cases), locale, year);
   // Two parts are a day of the current year.
   const Case yearless[] = {
-      {"7/4", OleDateOf(year, 7, 4)},       {"12/31", OleDateOf(year, 12, 31)},
-      {"31/12", OleDateOf(year, 12, 31)},   {"13/12", OleDateOf(year, 12, 13)},
-      {"31 Dec", OleDateOf(year, 12, 31)},  {"0/0", kMismatch},
+      {"7/4", OleDateOf(year, 7, 4)},     {"12/31", OleDateOf(year, 12, 31)},  {"31/12", OleDateOf(year, 12, 31)},
+      {"13/12", OleDateOf(year, 12, 13)}, {"31 Dec", OleDateOf(year, 12, 31)}, {"0/0", kMismatch},
   };
   Expect(yearless, std::size(yearless), locale, year);
 }
@@ -199,11 +198,19 @@ TEST(SystemDateForms, DayMonthYearSettings) {
     GTEST_SKIP() << "the user's regional settings are not day/month/year with '/', ':', AM and PM";
   const int year = CurrentYear();
   const Case cases[] = {
-      {"1/2/5", 38384},        {"01/02/2005", 38384},         {"6/5/2004", 38113},
-      {"31/5/7", 39233},       {"04/12/31", 48186},           {"31/12/04", 38352},
-      {"12/31/2004", 38352},   {"5 Dec 04", 38326},           {"2004-12-31", 38352},
-      {"Dec 31, 2004", 38352}, {"1/2/2005, 10:00", 38384.416666666664},
-      {"12/31/60", 22281},     {"2/29/2005", kMismatch},
+      {"1/2/5", 38384},
+      {"01/02/2005", 38384},
+      {"6/5/2004", 38113},
+      {"31/5/7", 39233},
+      {"04/12/31", 48186},
+      {"31/12/04", 38352},
+      {"12/31/2004", 38352},
+      {"5 Dec 04", 38326},
+      {"2004-12-31", 38352},
+      {"Dec 31, 2004", 38352},
+      {"1/2/2005, 10:00", 38384.416666666664},
+      {"12/31/60", 22281},
+      {"2/29/2005", kMismatch},
   };
   Expect(cases, std::size(cases), locale, year);
   const Case yearless[] = {{"7/4", OleDateOf(year, 4, 7)}, {"5/6", OleDateOf(year, 6, 5)}};
