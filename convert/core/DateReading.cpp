@@ -94,7 +94,7 @@ double ReadDateByOwnRules(std::string_view text, const LocaleValues& locale, int
 double ReadDate(std::string_view text, const LocaleValues& locale, int currentYear) {
   double value = 0;
   long code = 0;
-  switch (SystemParseDate(text, value, code)) {
+  switch (SystemParseDate(text, locale, currentYear, value, code)) {
     case SystemDateOutcome::kDate: return value;
     case SystemDateOutcome::kTypeMismatch: return ReadDateByOwnRules(text, locale, currentYear);
     case SystemDateOutcome::kOverflow: throw ConvertError(std::string(kDateOverflowError));

@@ -22,12 +22,12 @@ bool ReadShortDate(std::string_view text, const LocaleValues& locale, int curren
 // The OLE Automation date of a calendar day (days since 30 December 1899).
 double OleDateOf(int year, unsigned month, unsigned day);
 
-// The date-time that `text` names, by the system's parser (Windows only), the short-date form and
-// the decimal number in turn. Throws ConvertError with kDateTypeMismatchError when none reads it,
-// kDateOverflowError when the system's parser finds it out of range.
+// The date-time that `text` names, by the system's parser (on POSIX the project's reader of its
+// forms, with `locale`), the short-date form and the decimal number in turn. Throws ConvertError with
+// kDateTypeMismatchError when none reads it, kDateOverflowError when the system's parser finds it out of range.
 double ReadDate(std::string_view text, const LocaleValues& locale, int currentYear);
 
-// The same without the system's parser: what the portable build does on every platform.
+// The same without the system's parser: the short-date form and the decimal number alone.
 double ReadDateByOwnRules(std::string_view text, const LocaleValues& locale, int currentYear);
 
 }  // namespace halvex

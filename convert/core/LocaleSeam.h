@@ -32,9 +32,11 @@ enum class SystemDateOutcome {
   kOtherFailure,  // any other failure code, given in `code`
 };
 
-// VarDateFromStr with LOCALE_USER_DEFAULT on Windows; the portable build has no such parser and
-// reports kTypeMismatch for every text.
-SystemDateOutcome SystemParseDate(std::string_view text, double& value, long& code);
+// VarDateFromStr with LOCALE_USER_DEFAULT on Windows, which reads by the system's own settings;
+// the portable build has no such parser and reads the same forms with `locale` and `currentYear`
+// instead (ParsePortableDate), reporting kTypeMismatch for every text it cannot read.
+SystemDateOutcome SystemParseDate(std::string_view text, const LocaleValues& locale, int currentYear, double& value,
+                                  long& code);
 
 // The platform's message for a failure code of the date parser.
 std::string SystemDateErrorText(long code);

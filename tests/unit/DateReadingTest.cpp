@@ -139,3 +139,22 @@ TEST(DateReading, TheSystemParserGetsTheTextAsItIs) {
   EXPECT_THROW(ReadDate(text, LocaleValues{}, 2026), ConvertError);
 #endif
 }
+
+TEST(DateReading, TheSystemParsersFormsComeBeforeTheShortDateRule) {
+  // What a list written with the default short date holds: each read as Windows reads it, on every
+  // build. The short-date rule alone would put the first in 2060 and refuse the others.
+  const LocaleValues locale = SystemLocaleValues();
+  if (locale.dateSeparator != '/' || (locale.shortDateFormat[0] | 0x20) != 'm')
+    GTEST_SKIP() << "the user's regional settings are not month/day/year with '/'";
+  const struct {
+    const char* text;
+    double value;
+  } cases[] = {
+      {"12/31/60", OleDateOf(1960, 12, 31)},
+      {"2004-12-31", OleDateOf(2004, 12, 31)},
+      {"2004/12/31", OleDateOf(2004, 12, 31)},
+      {"Dec 31, 2004", OleDateOf(2004, 12, 31)},
+      {"12/31/2004 10:00", OleDateOf(2004, 12, 31) + 10.0 / 24},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ReadDate(c.text, locale, CurrentYear()), c.value) << "text \"" << c.text << '"';
+}

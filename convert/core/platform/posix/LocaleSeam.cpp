@@ -1,5 +1,6 @@
-// The core's locale seam for the portable build: built-in defaults, the C clock, and letter case
-// by the C library's rules for the characters of the code page given.
+// The core's locale seam for the portable build: built-in defaults, the C clock, letter case by the
+// C library's rules for the characters of the code page given, and the system date parser's forms
+// read by the project's own reader.
 #include "LocaleSeam.h"
 
 #include <clocale>
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "AsciiCase.h"
+#include "PortableDateParser.h"
 #include "posix/Iconv.h"
 
 namespace halvex {
@@ -71,7 +73,11 @@ bool SameTextIgnoringCase(std::string_view a, std::string_view b, const CodePage
   return equal;
 }
 
-SystemDateOutcome SystemParseDate(std::string_view, double&, long&) { return SystemDateOutcome::kTypeMismatch; }
+SystemDateOutcome SystemParseDate(std::string_view text, const LocaleValues& locale, int currentYear, double& value,
+                                  long&) {
+  return ParsePortableDate(text, locale, currentYear, value) ? SystemDateOutcome::kDate
+                                                             : SystemDateOutcome::kTypeMismatch;
+}
 
 std::string SystemDateErrorText(long code) { return "Date conversion failed with code " + std::to_string(code); }
 

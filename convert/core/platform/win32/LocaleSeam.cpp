@@ -70,7 +70,7 @@ bool SameTextIgnoringCase(std::string_view a, std::string_view b, const CodePage
                         wideB.data(), static_cast<int>(wideB.size())) == CSTR_EQUAL;
 }
 
-SystemDateOutcome SystemParseDate(std::string_view text, double& value, long& code) {
+SystemDateOutcome SystemParseDate(std::string_view text, const LocaleValues&, int, double& value, long& code) {
   // The text goes to the parser as it is, in UTF-16 converted by the thread's ANSI code page. The
   // parser reads up to a NUL, so a text holding one is judged by what stands before it.
   const int wideLength = MultiByteToWideChar(CP_THREAD_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
