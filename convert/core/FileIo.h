@@ -57,9 +57,10 @@ class FileReader {
   std::unique_ptr<Impl> impl_;
 };
 
-// Writes to a temporary file in the destination's folder, named by the program's own prefix and a
-// unique part ("PREFIXXXXXXX" on POSIX, "PREFIXXXXXXXXX.tmp" on Windows), so that a user who finds
-// one left by a crash knows whose it is; Commit moves it over the destination.
+// Writes to a temporary file in the destination's folder, named by the program's own prefix and the
+// destination's own name ("PREFIXNAME" on POSIX, "PREFIXNAME.tmp" on Windows), so that a user who
+// finds one left by a crash knows whose it is, and the next save of that destination removes it;
+// Commit moves it over the destination.
 // Destroyed without Commit (an error, an exception), it removes the temporary file and leaves the
 // destination exactly as it was. Throws ConvertError "Cannot create file "<full path>". <reason>"
 // when the destination cannot be created or replaced, and "Stream write error" with the system's
@@ -106,8 +107,9 @@ class AtomicFileWriter {
   std::unique_ptr<Impl> impl_;
 };
 
-// Makes the names that Commit gave in `folder` durable (fsync of the folder on POSIX; on Windows
-// MOVEFILE_WRITE_THROUGH has done so already). Empty when done, else the reason.
+// Makes the names that Commit gave in `folder` durable (fsync of the folder on POSIX; Windows
+// documents no such call, and NTFS puts a rename on the disk with its log in its own time). Empty
+// when done, else the reason.
 std::string SyncFolder(const std::string& folder, const FileCalls& calls = SystemFileCalls());
 
 // Removes the named temporary files of the writers in progress, if any. Async-signal-safe: for a
