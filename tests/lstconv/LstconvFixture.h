@@ -63,15 +63,17 @@ inline std::string AsCollected(std::string text) {
   return text;
 }
 
-// lstconv's run called in this process, `seam` told of each check that it makes of a source; what
-// it wrote to standard output and standard error as RunProgram collects a child's.
-inline ProgramResult RunInProcess(const std::vector<std::string>& args, SourceCheckSeam* seam) {
+// lstconv's run called in this process, `seam` told of each check that it makes of a source, its
+// files saved through `calls`; what it wrote to standard output and standard error as RunProgram
+// collects a child's.
+inline ProgramResult RunInProcess(const std::vector<std::string>& args, SourceCheckSeam* seam,
+                                  const FileCalls& calls = SystemFileCalls()) {
   std::vector<CommandArgument> arguments;
   for (const std::string& arg : args) arguments.push_back({arg});
   ::testing::internal::CaptureStdout();
   ::testing::internal::CaptureStderr();
   ProgramResult r;
-  r.exitCode = CheckStandardOutput(RunLstconv(arguments, seam));
+  r.exitCode = CheckStandardOutput(RunLstconv(arguments, seam, calls));
   r.err = AsCollected(::testing::internal::GetCapturedStderr());
   r.out = AsCollected(::testing::internal::GetCapturedStdout());
   return r;
