@@ -174,3 +174,24 @@ TEST_F(SaveCalls, ATemporaryNameStaysWithinTheLongestNameAFileSystemTakes) {
   for (const std::string& name : names) EXPECT_EQ(ReadWholeFile(Path(name)), "converted " + name);
   EXPECT_EQ(Files().size(), 2u);
 }
+
+// Two writers of one destination at once in a process (a batch converting two lists into one file,
+// which refuses the second only when it would replace it): the second takes a name of its own, and
+// neither takes the other's file for a leftover.
+TEST_F(SaveCalls, TwoWritersOfOneDestinationTakeNamesOfTheirOwn) {
+  const std::string destination = Path("list.lst");
+  {
+    FileCallRecorder recorder;
+    AtomicFileWriter first(destination, kPrefix, recorder.Calls());
+    AtomicFileWriter second(destination, kPrefix, recorder.Calls());
+    first.Write("first");
+    second.Write("second");
+    first.Commit();
+    std::vector<std::wstring> created;
+    for (const RecordedCall& call : recorder.Recorded())
+      if (call.kind == RecordedCall::kCreate && call.succeeded) created.push_back(call.file);
+    EXPECT_EQ(created, (std::vector<std::wstring>{Temporary("list.lst"), ToSystemPath(Path("hxlist.lst~1.tmp")).wide}));
+  }
+  EXPECT_EQ(ReadWholeFile(destination), "first");
+  EXPECT_EQ(Files(), std::vector<std::string>{"list.lst"});
+}

@@ -10,6 +10,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <mutex>
+#include <set>
 #include <vector>
 
 #include "ConvertError.h"
@@ -39,24 +41,64 @@ std::wstring FolderOf(const std::wstring& fullPath) {
 // that what a kill between the clearing of the mark and the rename leaves says whose it is, is one
 // file at most for each destination, and is cleared by the next save of that destination. A name
 // longer than a file system takes keeps its start and gets a hash of the whole in place of the rest.
-std::wstring TemporaryNameFor(const std::wstring& target, std::string_view prefix) {
+// `copy`, when not 0, makes the name of a second writer of the same destination in this process.
+std::wstring TemporaryNameFor(const std::wstring& target, std::string_view prefix, unsigned copy) {
   constexpr std::size_t kNameMax = 255;  // UTF-16 units of one name, on NTFS, FAT and exFAT alike
-  constexpr std::wstring_view kEnd = L".tmp";
+  const std::wstring end = (copy ? L"~" + std::to_wstring(copy) : std::wstring()) + L".tmp";
   const std::wstring folder = FolderOf(target);
   const std::wstring name = target.substr(folder.size());
   std::wstring temporary = win32::Utf8ToWide(prefix) + name;
-  if (temporary.size() + kEnd.size() > kNameMax) {
+  if (temporary.size() + end.size() > kNameMax) {
     std::uint64_t hash = 14695981039346656037u;  // FNV-1a over the name's UTF-16 units
     for (const wchar_t unit : name) hash = (hash ^ static_cast<std::uint16_t>(unit)) * 1099511628211u;
     std::wstring tail = L"~";
     for (int shift = 60; shift >= 0; shift -= 4) tail += L"0123456789abcdef"[(hash >> shift) & 0xf];
-    std::size_t keep = kNameMax - kEnd.size() - tail.size();
+    std::size_t keep = kNameMax - end.size() - tail.size();
     if (IS_HIGH_SURROGATE(temporary[keep - 1])) --keep;  // a character is never cut in two
     temporary.resize(keep);
     temporary += tail;
   }
-  return folder + temporary + std::wstring(kEnd);
+  return folder + temporary + end;
 }
+
+// A temporary name that a writer of this process holds, given back when it goes. A batch may
+// convert two lists into one destination, and refuses the second only when it comes to replace
+// it: the second writer must neither take the first's file for a leftover nor be refused, so it
+// takes the next free copy of the name. Names are compared as the file system compares them.
+class HeldName {
+ public:
+  HeldName() = default;
+  ~HeldName() { Release(); }
+  HeldName(const HeldName&) = delete;
+  HeldName& operator=(const HeldName&) = delete;
+
+  // Holds `name` unless another writer of this process does.
+  bool Take(const std::wstring& name) {
+    std::wstring key = name;
+    if (!key.empty()) CharUpperBuffW(key.data(), static_cast<DWORD>(key.size()));
+    const std::lock_guard hold(Lock());
+    if (!Held().insert(key).second) return false;
+    key_ = std::move(key);
+    return true;
+  }
+  void Release() {
+    if (key_.empty()) return;
+    const std::lock_guard hold(Lock());
+    Held().erase(key_);
+    key_.clear();
+  }
+
+ private:
+  static std::mutex& Lock() {
+    static std::mutex lock;
+    return lock;
+  }
+  static std::set<std::wstring>& Held() {
+    static std::set<std::wstring> held;
+    return held;
+  }
+  std::wstring key_;
+};
 
 }  // namespace
 
@@ -123,6 +165,7 @@ struct AtomicFileWriter::Impl {
   const FileCalls* calls;
   SystemPath destination;
   std::wstring temporary;              // its full name, while the temporary file has it
+  HeldName held;                       // the temporary name, while this writer may use it
   OwnedFile owned;                     // the temporary file or the device, until it is closed
   HANDLE file = INVALID_HANDLE_VALUE;  // where the bytes go: the temporary file or standard output
   bool direct = false;                 // standard output or a device, written straight into
@@ -141,7 +184,7 @@ struct AtomicFileWriter::Impl {
 
   // Renames the temporary file over the destination through its handle, the destination's full
   // `\\?\` name given as FILE_RENAME_INFO takes it: counted in bytes, and ended by a NUL as well.
-  bool RenameOverDestination() {
+  bool RenameOverDestination() const {
     const std::wstring& target = destination.wide;
     const std::size_t bytes = target.size() * sizeof(wchar_t);
     std::vector<std::byte> buffer(offsetof(FILE_RENAME_INFO, FileName) + bytes + sizeof(wchar_t));
@@ -190,7 +233,8 @@ AtomicFileWriter::AtomicFileWriter(const std::string& destination, std::string_v
     if (attributes & FILE_ATTRIBUTE_READONLY)
       Fail(ConvertErrorKind::kCreate, "Cannot create file", shown, ERROR_ACCESS_DENIED);
   }
-  const std::wstring temporary = TemporaryNameFor(target, temporaryPrefix);
+  std::wstring temporary;
+  for (unsigned copy = 0; !impl_->held.Take(temporary = TemporaryNameFor(target, temporaryPrefix, copy));) ++copy;
   // Beyond writing: DELETE to mark it and rename it, the rest to give it the replaced file's
   // attributes and security through the handle.
   constexpr DWORD kAccess = GENERIC_WRITE | DELETE | FILE_WRITE_ATTRIBUTES | WRITE_DAC | WRITE_OWNER;
