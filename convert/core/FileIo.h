@@ -108,7 +108,8 @@ class AtomicFileWriter {
 };
 
 // Makes the names that Commit gave in `folder` durable (fsync of the folder on POSIX; Windows
-// documents no call that does it for a rename on one volume). Empty when done, else the reason.
+// documents no such call, and NTFS puts a rename on the disk with its log in its own time). Empty
+// when done, else the reason.
 std::string SyncFolder(const std::string& folder, const FileCalls& calls = SystemFileCalls());
 
 // Removes the named temporary files of the writers in progress, if any. Async-signal-safe: for a

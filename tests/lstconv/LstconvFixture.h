@@ -63,9 +63,9 @@ inline std::string AsCollected(std::string text) {
   return text;
 }
 
-// lstconv's run called in this process, `seam` told of each check that it makes of a source and
-// `calls` making its files durable; what
-// it wrote to standard output and standard error as RunProgram collects a child's.
+// lstconv's run called in this process, `seam` told of each check that it makes of a source, its
+// files saved through `calls`; what it wrote to standard output and standard error as RunProgram
+// collects a child's.
 inline ProgramResult RunInProcess(const std::vector<std::string>& args, SourceCheckSeam* seam,
                                   const FileCalls& calls = SystemFileCalls()) {
   std::vector<CommandArgument> arguments;

@@ -58,7 +58,8 @@ TEST_F(Lstconv, AKilledBatchLeavesEachListOldOrNewAndNoTemporaryFile) {
 
     const auto left = FileNamesIn(Path("out"));
     EXPECT_EQ(std::set<std::string>(left.begin(), left.end()), expected)
-        << "a temporary file was left behind, a list is missing, or one was written after the kill";
+        << "a temporary file was left behind, a list is missing, or one was written after the kill; lstconv said:\n"
+        << r.err;
     for (std::size_t i = 0; i < names.size(); ++i) {
       if (i < point.killedAt) {
         EXPECT_EQ(ConvertedLines(Path("out/" + names[i])).size(), 5u) << names[i] << " is not its whole new list";

@@ -1,5 +1,6 @@
 // What a replaced file's replacement is not given of it on Windows, told part by part: each call
-// of the keeping made to fail by a fake, since Wine turns most security calls into file modes.
+// of the keeping made to fail by a fake in the file call table, since Wine turns most security calls
+// into file modes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,9 +22,11 @@ struct Failures {
 };
 Failures failing;
 
-BOOL WINAPI FakeSetFileAttributes(LPCWSTR, DWORD) {
-  SetLastError(failing.setAttributes);
-  return failing.setAttributes == 0;
+// Sets the attributes (FileBasicInfo), the one use the keeping makes of it.
+BOOL WINAPI FakeSetFileInformation(HANDLE, FILE_INFO_BY_HANDLE_CLASS what, LPVOID, DWORD) {
+  const DWORD code = what == FileBasicInfo ? failing.setAttributes : ERROR_INVALID_PARAMETER;
+  SetLastError(code);
+  return code == 0;
 }
 
 BOOL WINAPI FakeGetFileSecurity(LPCWSTR, SECURITY_INFORMATION, PSECURITY_DESCRIPTOR descriptor, DWORD size,
@@ -42,7 +45,7 @@ BOOL WINAPI FakeGetFileSecurity(LPCWSTR, SECURITY_INFORMATION, PSECURITY_DESCRIP
   return TRUE;
 }
 
-BOOL WINAPI FakeSetFileSecurity(LPCWSTR, SECURITY_INFORMATION what, PSECURITY_DESCRIPTOR) {
+BOOL WINAPI FakeSetObjectSecurity(HANDLE, SECURITY_INFORMATION what, PSECURITY_DESCRIPTOR) {
   const DWORD code = what == DACL_SECURITY_INFORMATION ? failing.setDacl : failing.setWhole;
   SetLastError(code);
   return code == 0;
@@ -73,10 +76,13 @@ TEST(KeptParts, EachPartNotGivenIsNamedWithTheReason) {
        FILE_ATTRIBUTE_NOT_CONTENT_INDEXED,
        "attributes not content indexed not kept: " + denied + "; owner and group not kept: " + privilege},
   };
-  const KeepCalls fakes{FakeSetFileAttributes, FakeGetFileSecurity, FakeSetFileSecurity};
+  FileCalls fakes;
+  fakes.setFileInformationByHandle = FakeSetFileInformation;
+  fakes.getFileSecurity = FakeGetFileSecurity;
+  fakes.setKernelObjectSecurity = FakeSetObjectSecurity;
   for (const auto& c : cases) {
     failing = c.failures;
-    EXPECT_EQ(KeepAttributesAndSecurity(L"C:\\a.lst", L"C:\\hx1.tmp", c.attributes, fakes), c.notKept)
+    EXPECT_EQ(KeepAttributesAndSecurity(L"C:\\a.lst", nullptr, c.attributes, fakes), c.notKept)
         << "attributes " << c.attributes << ", failing " << c.failures.setAttributes << "/" << c.failures.getSecurity
         << "/" << c.failures.setWhole << "/" << c.failures.setDacl;
   }

@@ -1,19 +1,23 @@
-// FileIo on Windows: a temporary file in the destination's folder, flushed, then MoveFileEx over
-// the destination, which is a single rename (ReplaceFile is not atomic under every Windows API
-// implementation and can leave a stray file behind). Until it is complete the temporary file is
-// marked for deletion, so the system removes it however the process ends. Paths arrive as UTF-8 and
-// reach the wide calls as full `\\?\` names, so that a path over MAX_PATH works too.
+// FileIo on Windows: a temporary file beside the destination, marked for deletion from its creation
+// so that the system removes it however the process ends, given the replaced file's attributes and
+// security, written, flushed, and renamed over the destination by its handle, the mark cleared just
+// before. Paths arrive as UTF-8 and reach the wide calls as full `\\?\` names, so that a path over
+// MAX_PATH works too.
 #include "FileIo.h"
 
 #include <windows.h>
 
-#include <cstdio>
-#include <iterator>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <mutex>
+#include <set>
 #include <vector>
 
 #include "ConvertError.h"
 #include "platform/win32/FileCalls.h"
 #include "platform/win32/KeptParts.h"
+#include "win32/CallsOwned.h"
 #include "win32/ScopedHandle.h"
 #include "win32/SystemErrorText.h"
 #include "win32/SystemPath.h"
@@ -33,27 +37,68 @@ std::wstring FolderOf(const std::wstring& fullPath) {
   return cut == std::wstring::npos ? L"." : fullPath.substr(0, cut + 1);
 }
 
-// A new file "PREFIXXXXXXXXX.tmp" in `folder`, made with CREATE_NEW so that no other file is
-// taken. GetTempFileName would do it, but takes no folder longer than MAX_PATH - 14 characters.
-HANDLE CreateTemporaryFile(const std::wstring& folder, std::string_view prefix, std::wstring& name) {
-  const std::wstring widePrefix = win32::Utf8ToWide(prefix);
-  DWORD seed = GetTickCount() ^ (GetCurrentProcessId() << 16);
-  for (int attempt = 0; attempt < 100; ++attempt, seed = seed * 1664525u + 1013904223u) {
-    wchar_t unique[16];
-    std::swprintf(unique, std::size(unique), L"%08lX.tmp", static_cast<unsigned long>(seed));
-    name = folder + widePrefix + unique;
-    HANDLE file =
-        CreateFileW(name.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS) return file;
+// The one temporary name of a destination: the prefix, the destination's own name and ".tmp", so
+// that what a kill between the clearing of the mark and the rename leaves says whose it is, is one
+// file at most for each destination, and is cleared by the next save of that destination. A name
+// longer than a file system takes keeps its start and gets a hash of the whole in place of the rest.
+// `copy`, when not 0, makes the name of a second writer of the same destination in this process.
+std::wstring TemporaryNameFor(const std::wstring& target, std::string_view prefix, unsigned copy) {
+  constexpr std::size_t kNameMax = 255;  // UTF-16 units of one name, on NTFS, FAT and exFAT alike
+  const std::wstring end = (copy ? L"~" + std::to_wstring(copy) : std::wstring()) + L".tmp";
+  const std::wstring folder = FolderOf(target);
+  const std::wstring name = target.substr(folder.size());
+  std::wstring temporary = win32::Utf8ToWide(prefix) + name;
+  if (temporary.size() + end.size() > kNameMax) {
+    std::uint64_t hash = 14695981039346656037u;  // FNV-1a over the name's UTF-16 units
+    for (const wchar_t unit : name) hash = (hash ^ static_cast<std::uint16_t>(unit)) * 1099511628211u;
+    std::wstring tail = L"~";
+    for (int shift = 60; shift >= 0; shift -= 4) tail += L"0123456789abcdef"[(hash >> shift) & 0xf];
+    std::size_t keep = kNameMax - end.size() - tail.size();
+    if (IS_HIGH_SURROGATE(temporary[keep - 1])) --keep;  // a character is never cut in two
+    temporary.resize(keep);
+    temporary += tail;
   }
-  return INVALID_HANDLE_VALUE;
+  return folder + temporary + end;
 }
 
-bool MarkForDeletion(HANDLE file, bool deleted) {
-  FILE_DISPOSITION_INFO disposition{};
-  disposition.DeleteFile = deleted ? TRUE : FALSE;
-  return SetFileInformationByHandle(file, FileDispositionInfo, &disposition, sizeof disposition) != 0;
-}
+// A temporary name that a writer of this process holds, given back when it goes. A batch may
+// convert two lists into one destination, and refuses the second only when it comes to replace
+// it: the second writer must neither take the first's file for a leftover nor be refused, so it
+// takes the next free copy of the name. Names are compared as the file system compares them.
+class HeldName {
+ public:
+  HeldName() = default;
+  ~HeldName() { Release(); }
+  HeldName(const HeldName&) = delete;
+  HeldName& operator=(const HeldName&) = delete;
+
+  // Holds `name` unless another writer of this process does.
+  bool Take(const std::wstring& name) {
+    std::wstring key = name;
+    if (!key.empty()) CharUpperBuffW(key.data(), static_cast<DWORD>(key.size()));
+    const std::lock_guard hold(Lock());
+    if (!Held().insert(key).second) return false;
+    key_ = std::move(key);
+    return true;
+  }
+  void Release() {
+    if (key_.empty()) return;
+    const std::lock_guard hold(Lock());
+    Held().erase(key_);
+    key_.clear();
+  }
+
+ private:
+  static std::mutex& Lock() {
+    static std::mutex lock;
+    return lock;
+  }
+  static std::set<std::wstring>& Held() {
+    static std::set<std::wstring> held;
+    return held;
+  }
+  std::wstring key_;
+};
 
 }  // namespace
 
@@ -112,23 +157,50 @@ std::size_t FileReader::Read(char* buffer, std::size_t size) {
   return n;
 }
 
+// A file closed through the call table, so that a recording fake sees its close.
+using OwnedFile = win32::CallsOwned<HANDLE, &FileCalls::closeHandle>;
+
 struct AtomicFileWriter::Impl {
-  const FileCalls* calls = &SystemFileCalls();
+  explicit Impl(const FileCalls& calls) : calls(&calls), owned(calls, nullptr) {}
+  const FileCalls* calls;
   SystemPath destination;
-  std::wstring temporary;
-  win32::FileHandle owned;             // the temporary file, until it is closed to be renamed
+  std::wstring temporary;              // its full name, while the temporary file has it
+  HeldName held;                       // the temporary name, while this writer may use it
+  OwnedFile owned;                     // the temporary file or the device, until it is closed
   HANDLE file = INVALID_HANDLE_VALUE;  // where the bytes go: the temporary file or standard output
   bool direct = false;                 // standard output or a device, written straight into
-  bool markedDeleted = false;          // the temporary file goes when its handle closes
+  bool marked = false;                 // the temporary file goes when its handle closes
   bool committed = false;
   bool durable = false;  // FlushFileBuffers has succeeded
   std::string notKept;
+
+  bool Mark(bool deleted) {
+    FILE_DISPOSITION_INFO disposition{};
+    disposition.DeleteFile = deleted ? TRUE : FALSE;
+    if (!calls->setFileInformationByHandle(file, FileDispositionInfo, &disposition, sizeof disposition)) return false;
+    marked = deleted;
+    return true;
+  }
+
+  // Renames the temporary file over the destination through its handle, the destination's full
+  // `\\?\` name given as FILE_RENAME_INFO takes it: counted in bytes, and ended by a NUL as well.
+  bool RenameOverDestination() const {
+    const std::wstring& target = destination.wide;
+    const std::size_t bytes = target.size() * sizeof(wchar_t);
+    std::vector<std::byte> buffer(offsetof(FILE_RENAME_INFO, FileName) + bytes + sizeof(wchar_t));
+    auto* rename = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
+    rename->ReplaceIfExists = TRUE;
+    rename->RootDirectory = nullptr;
+    rename->FileNameLength = static_cast<DWORD>(bytes);
+    std::memcpy(rename->FileName, target.c_str(), bytes + sizeof(wchar_t));
+    return calls->setFileInformationByHandle(file, FileRenameInfo, rename, static_cast<DWORD>(buffer.size())) != 0;
+  }
 };
 
 AtomicFileWriter::AtomicFileWriter(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
 AtomicFileWriter AtomicFileWriter::IntoStandardOutput() {
-  auto impl = std::make_unique<Impl>();
+  auto impl = std::make_unique<Impl>(SystemFileCalls());
   impl->file = GetStdHandle(STD_OUTPUT_HANDLE);
   if (impl->file == INVALID_HANDLE_VALUE || impl->file == nullptr)
     Fail(ConvertErrorKind::kCreate, "Cannot create file", "standard output", ERROR_INVALID_HANDLE);
@@ -138,18 +210,18 @@ AtomicFileWriter AtomicFileWriter::IntoStandardOutput() {
 
 AtomicFileWriter::AtomicFileWriter(const std::string& destination, std::string_view temporaryPrefix,
                                    const FileCalls& calls)
-    : impl_(std::make_unique<Impl>()) {
-  impl_->calls = &calls;
+    : impl_(std::make_unique<Impl>(calls)) {
   impl_->destination = ToSystemPath(destination);
   const std::wstring& target = impl_->destination.wide;
   const std::string& shown = impl_->destination.shown;
   // GetFullPathNameW gives a device name (NUL, CON, COM1.LST) as "\\.\NAME": there is no file to
   // replace, and the system's own rule says what a device is.
   if (target.starts_with(L"\\\\.\\")) {
-    impl_->owned.Reset(CreateFileW(target.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                   OPEN_EXISTING, 0, nullptr));
-    if (!impl_->owned) Fail(ConvertErrorKind::kCreate, "Cannot create file", shown, GetLastError());
-    impl_->file = impl_->owned.Get();
+    const HANDLE device = calls.createFile(target.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                           OPEN_EXISTING, 0, nullptr);
+    if (device == INVALID_HANDLE_VALUE) Fail(ConvertErrorKind::kCreate, "Cannot create file", shown, GetLastError());
+    impl_->owned = OwnedFile(calls, device);
+    impl_->file = device;
     impl_->direct = true;
     return;
   }
@@ -161,34 +233,54 @@ AtomicFileWriter::AtomicFileWriter(const std::string& destination, std::string_v
     if (attributes & FILE_ATTRIBUTE_READONLY)
       Fail(ConvertErrorKind::kCreate, "Cannot create file", shown, ERROR_ACCESS_DENIED);
   }
-  HANDLE temporary = CreateTemporaryFile(FolderOf(target), temporaryPrefix, impl_->temporary);
-  const DWORD code = GetLastError();
-  impl_->owned.Reset(temporary);
-  if (!impl_->owned) {
-    impl_->temporary.clear();
+  std::wstring temporary;
+  for (unsigned copy = 0; !impl_->held.Take(temporary = TemporaryNameFor(target, temporaryPrefix, copy));) ++copy;
+  // Beyond writing: DELETE to mark it and rename it, the rest to give it the replaced file's
+  // attributes and security through the handle.
+  constexpr DWORD kAccess = GENERIC_WRITE | DELETE | FILE_WRITE_ATTRIBUTES | WRITE_DAC | WRITE_OWNER;
+  // A file of that name is what a killed save of this destination left: it goes, unless another
+  // process holds it open, whose reason is the one given.
+  for (int attempt = 0; impl_->file == INVALID_HANDLE_VALUE; ++attempt) {
+    const HANDLE file =
+        calls.createFile(temporary.c_str(), kAccess, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file != INVALID_HANDLE_VALUE) {
+      impl_->owned = OwnedFile(calls, file);
+      impl_->file = file;
+      break;
+    }
+    const DWORD code = GetLastError();
+    if (code != ERROR_FILE_EXISTS || attempt == 1) Fail(ConvertErrorKind::kCreate, "Cannot create file", shown, code);
+    if (!calls.deleteFile(temporary.c_str()))
+      Fail(ConvertErrorKind::kCreate, "Cannot create file", shown, GetLastError());
+  }
+  impl_->temporary = temporary;
+  // Before anything is written: from here the system removes it however the process ends.
+  if (!impl_->Mark(true)) {
+    const DWORD code = GetLastError();
+    impl_->owned.Reset();
+    calls.deleteFile(temporary.c_str());
     Fail(ConvertErrorKind::kCreate, "Cannot create file", shown, code);
   }
-  // Set by name before the temporary file is marked for deletion, when it could no longer be opened.
   if (attributes != INVALID_FILE_ATTRIBUTES)
-    impl_->notKept = KeepAttributesAndSecurity(target, impl_->temporary, attributes);
-  impl_->file = impl_->owned.Get();
-  impl_->markedDeleted = MarkForDeletion(impl_->file, true);
+    impl_->notKept = KeepAttributesAndSecurity(target, impl_->file, attributes, calls);
 }
 
 AtomicFileWriter::AtomicFileWriter(AtomicFileWriter&&) noexcept = default;
 AtomicFileWriter& AtomicFileWriter::operator=(AtomicFileWriter&&) noexcept = default;
 
 AtomicFileWriter::~AtomicFileWriter() {
-  if (!impl_ || impl_->direct) return;  // moved from, or standard output
+  if (!impl_ || impl_->direct || impl_->committed) return;  // moved from, a stream, or in place
+  // Marked, it goes as it closes; a file whose mark could not be set or set again goes by name.
+  const bool marked = impl_->marked;
   impl_->owned.Reset();
-  if (!impl_->committed && !impl_->temporary.empty()) DeleteFileW(impl_->temporary.c_str());
+  if (!marked && !impl_->temporary.empty()) impl_->calls->deleteFile(impl_->temporary.c_str());
 }
 
 void AtomicFileWriter::Write(std::string_view bytes) {
   while (!bytes.empty()) {
     const DWORD want = bytes.size() > 0x40000000 ? 0x40000000 : static_cast<DWORD>(bytes.size());
     DWORD written = 0;
-    if (!WriteFile(impl_->file, bytes.data(), want, &written, nullptr) || written == 0) {
+    if (!impl_->calls->writeFile(impl_->file, bytes.data(), want, &written, nullptr) || written == 0) {
       const DWORD code = GetLastError();
       throw ConvertError(ConvertErrorKind::kWrite, std::string(kStreamWriteError),
                          win32::SystemErrorText(code ? code : ERROR_DISK_FULL));
@@ -223,18 +315,28 @@ void AtomicFileWriter::Commit(const std::function<void()>& beforeReplace) {
     impl_->committed = true;
     return;
   }
-  if (impl_->markedDeleted && !MarkForDeletion(impl_->file, false))
-    throw ConvertError(ConvertErrorKind::kWrite, std::string(kStreamWriteError));
-  impl_->markedDeleted = false;
+  const std::string& shown = impl_->destination.shown;
+  // The mark is cleared only to be followed at once by the rename, through the same handle: a file
+  // renamed while marked would be removed under its new name as it closes. A process ended between
+  // the two leaves the file under its temporary name, which the next save of this destination
+  // removes.
+  if (!impl_->Mark(false)) Fail(ConvertErrorKind::kCreate, "Cannot create file", shown, GetLastError());
+  if (!impl_->RenameOverDestination()) {
+    const DWORD code = GetLastError();
+    impl_->Mark(true);  // to go as it closes; else the destructor removes it by name
+    Fail(ConvertErrorKind::kCreate, "Cannot create file", shown, code);
+  }
+  // NTFS logs the rename in its journal, so that after a power cut the destination has its old
+  // file or its new one, never neither; which of them depends on whether the log reached the disk.
+  impl_->committed = true;
+  impl_->temporary.clear();
   impl_->owned.Reset();
   impl_->file = INVALID_HANDLE_VALUE;
-  if (!impl_->calls->moveFileEx(impl_->temporary.c_str(), impl_->destination.wide.c_str(),
-                                MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-    Fail(ConvertErrorKind::kCreate, "Cannot create file", impl_->destination.shown, GetLastError());
-  impl_->committed = true;
 }
 
-// MOVEFILE_WRITE_THROUGH returns only once the new name is on the disk.
+// Windows documents no call that waits until a rename on one volume is on the disk (short of
+// FlushFileBuffers on the whole volume, which needs an administrator): NTFS writes its log, and
+// the rename with it, on its own schedule. There is nothing more to do here.
 std::string SyncFolder(const std::string&, const FileCalls&) { return {}; }
 
 const FileCalls& SystemFileCalls() {

@@ -1,5 +1,6 @@
 // KeepAttributesAndSecurity: the attributes by one call, the security descriptor read whole and
-// set whole, or its DACL alone when the owner may not be set.
+// set whole, or its DACL alone when the owner may not be set; each set through the temporary file's
+// handle, as the file is marked for deletion from its creation and can no longer be opened by name.
 #include "platform/win32/KeptParts.h"
 
 #include <vector>
@@ -21,8 +22,8 @@ constexpr struct {
 
 }  // namespace
 
-std::string KeepAttributesAndSecurity(const std::wstring& destination, const std::wstring& temporary, DWORD attributes,
-                                      const KeepCalls& calls) {
+std::string KeepAttributesAndSecurity(const std::wstring& destination, HANDLE temporary, DWORD attributes,
+                                      const FileCalls& calls) {
   std::string notKept;
   const auto lost = [&](const std::string& what, DWORD code) {
     if (!notKept.empty()) notKept += "; ";
@@ -38,7 +39,13 @@ std::string KeepAttributesAndSecurity(const std::wstring& destination, const std
       names += names.empty() ? " " : ", ";
       names += name;
     }
-  if (kept && !calls.setFileAttributes(temporary.c_str(), kept)) lost("attributes" + names, GetLastError());
+  if (kept) {
+    // Times left at 0 stay as they are.
+    FILE_BASIC_INFO basic{};
+    basic.FileAttributes = kept;
+    if (!calls.setFileInformationByHandle(temporary, FileBasicInfo, &basic, sizeof basic))
+      lost("attributes" + names, GetLastError());
+  }
 
   constexpr SECURITY_INFORMATION kAll =
       OWNER_SECURITY_INFORMATION | GROUP_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION;
@@ -55,10 +62,12 @@ std::string KeepAttributesAndSecurity(const std::wstring& destination, const std
     lost("security descriptor", GetLastError());
     return notKept;
   }
-  if (calls.setFileSecurity(temporary.c_str(), kAll, descriptor.data())) return notKept;
+  // The descriptor is set as it was read, as SetFileSecurityW sets it; SetSecurityInfo would work
+  // out the inherited entries again from the folder (and under Wine it left a protected DACL unset).
+  if (calls.setKernelObjectSecurity(temporary, kAll, descriptor.data())) return notKept;
   const DWORD code = GetLastError();
   // An ordinary user may not give a file another's ownership, but may keep who has access to it.
-  if (calls.setFileSecurity(temporary.c_str(), DACL_SECURITY_INFORMATION, descriptor.data()))
+  if (calls.setKernelObjectSecurity(temporary, DACL_SECURITY_INFORMATION, descriptor.data()))
     lost("owner and group", code);
   else
     lost("security descriptor", GetLastError());
