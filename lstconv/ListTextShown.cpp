@@ -18,7 +18,8 @@ char32_t FirstCodePoint(std::string_view utf8) {
   const auto lead = static_cast<unsigned char>(utf8[0]);
   const std::size_t n = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
   char32_t code = n == 1 ? lead : lead & (0x7F >> n);
-  for (std::size_t k = 1; k < n && k < utf8.size(); ++k) code = (code << 6) | (static_cast<unsigned char>(utf8[k]) & 0x3F);
+  for (std::size_t k = 1; k < n && k < utf8.size(); ++k)
+    code = (code << 6) | (static_cast<unsigned char>(utf8[k]) & 0x3F);
   return code;
 }
 
