@@ -72,6 +72,30 @@ TEST_F(Lstconv, AKilledBatchLeavesEachListOldOrNewAndNoTemporaryFile) {
 }
 
 #ifndef _WIN32
+// Without /proc every temporary file has a name from the start, the destination's own: two lists
+// of a batch into one destination (one name from two folders) must not take each other's file.
+// The first is converted, the second refused, and neither's temporary file is left.
+TEST_F(Lstconv, TwoListsIntoOneDestinationWithoutProcKeepTheirOwnFiles) {
+  if (std::system("unshare -m --propagation private sh -c 'umount -l /proc' >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "no mount namespace of our own here to run without /proc";
+  const std::vector<std::string> lines = SplitListText(ReadWholeFile(Fixture("sample-v4.lst")));
+  std::filesystem::create_directories(Path("a"));
+  std::filesystem::create_directories(Path("b"));
+  std::filesystem::create_directories(Path("out"));
+  Write("a/x.lst", lines[0] + "\r\n" + lines[1] + "\r\n");
+  Write("b/x.lst", lines[0] + "\r\n");
+  const std::string command = "cd '" + dir_ +
+                              "' && unshare -m --propagation private sh -c 'umount -l /proc && exec \"$0\" \"$@\"' '" +
+                              LSTCONV_EXE + "' --quiet --out-dir out a/x.lst b/x.lst >run/out.txt 2>run/err.txt";
+  const int status = std::system(command.c_str());
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << ReadWholeFile(Path("run/err.txt"));
+  EXPECT_EQ(ConvertedLines(Path("out/x.lst")).size(), 2u) << "out/x.lst is not a/x.lst's conversion";
+  EXPECT_NE(ReadWholeFile(Path("run/err.txt")).find("b/x.lst: \"out/x.lst\" was already written from \"a/x.lst\""),
+            std::string::npos)
+      << ReadWholeFile(Path("run/err.txt"));
+  EXPECT_EQ(FileNamesIn(Path("out")), std::vector<std::string>{"x.lst"}) << "a temporary file was left";
+}
+
 // Without /proc (a chroot, a minimal container) every temporary file has a name from the start, and
 // a batch holds one for each list of its group as well as the report's: an interrupting signal must
 // remove them all. The last list comes through a FIFO that the test holds open, so the signal

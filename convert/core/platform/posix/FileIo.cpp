@@ -100,6 +100,15 @@ int RememberPending(const std::string& path) {
   return -1;
 }
 
+// Whether a writer of this process names its temporary file `path`.
+bool PendingHolds(const std::string& path) {
+  PendingSlot* const slots = pendingSlots.load();
+  const std::size_t count = pendingSlotCount.load();
+  for (std::size_t slot = 0; slot < count; ++slot)
+    if (slots[slot].state.load() == 2 && path == slots[slot].path) return true;
+  return false;
+}
+
 void ForgetPending(int slot) {
   if (slot >= 0) pendingSlots.load()[slot].state.store(0);
 }
@@ -346,11 +355,19 @@ AtomicFileWriter::AtomicFileWriter(const std::string& destination, std::string_v
 #endif
   if (!impl_->unnamed) {
     const InterruptionsHeld held;
-    // A file of that name is what a killed save of this destination left: it goes.
-    for (int attempt = 0; impl_->fd < 0; ++attempt) {
+    // A file of that name is what a killed save of this destination left, and goes; unless a
+    // writer of this process holds it (a batch converting two lists into one destination), whose
+    // file the next name leaves alone.
+    const std::string first = impl_->temporary;
+    for (int attempt = 0, next = 1; impl_->fd < 0; ++attempt) {
       impl_->fd = open(impl_->temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0600);
-      if (impl_->fd < 0 && (errno != EEXIST || attempt == 1 || unlink(impl_->temporary.c_str()) != 0))
+      if (impl_->fd >= 0 || errno != EEXIST || attempt == 100) {
+        if (impl_->fd < 0) Fail(ConvertErrorKind::kCreate, "Cannot create file", destination, errno);
+      } else if (PendingHolds(impl_->temporary)) {
+        impl_->temporary = first + "~" + std::to_string(next++);
+      } else if (unlink(impl_->temporary.c_str()) != 0) {
         Fail(ConvertErrorKind::kCreate, "Cannot create file", destination, errno);
+      }
     }
     impl_->named = true;
     impl_->pendingSlot = RememberPending(impl_->temporary);
