@@ -274,9 +274,9 @@ std::string LeadRanges(const CodePage& page) {
 // The code pages taken are the same on both systems: those task lists are written in, and no
 // other that the system could convert (EBCDIC, UTF-8, ASCII, ISO 8859-1, Mac Roman).
 TEST(LstconvOptions, CodePagesAreThoseOfTaskLists) {
-  auto parse = [](std::vector<std::string> args, const ConversionSettings& defaults) {
-    args.insert(args.end(), {"a.lst", "b.lst"});
-    return ParseLstconvOptions(args, defaults).settings;
+  // The whole line at once: GCC 12 at -O3 takes an insert of two more names for a write past them.
+  auto parse = [](const std::string& number) {
+    return ParseLstconvOptions({"--code-page", number, "a.lst", "b.lst"}, ConversionSettings{}).settings;
   };
   const struct {
     unsigned number;
@@ -292,7 +292,7 @@ TEST(LstconvOptions, CodePagesAreThoseOfTaskLists) {
   for (const auto& c : cases) {
     const std::string number = std::to_string(c.number);
     try {
-      const ConversionSettings s = parse({"--code-page", number}, ConversionSettings{});
+      const ConversionSettings s = parse(number);
       EXPECT_TRUE(c.taken) << number << " was taken";
       EXPECT_EQ(s.listCodePage.number, c.number);
       EXPECT_EQ(LeadRanges(s.listCodePage), c.leads) << number << ": Windows' lead bytes";
