@@ -121,7 +121,7 @@ std::vector<std::string> CommitGroup::SyncFolders(const std::vector<Member>& mem
   // Folders repeat from list to list in a batch: each is synced once a group.
   std::vector<std::string> folders;
   for (const Member& m : members)
-    if (!m.folder.empty() && (folders.empty() || folders.back() != m.folder)) folders.push_back(m.folder);
+    if (!m.folder.empty()) folders.push_back(m.folder);
   std::sort(folders.begin(), folders.end());
   folders.erase(std::unique(folders.begin(), folders.end()), folders.end());
   std::vector<std::string> unsynced;

@@ -31,7 +31,7 @@ bool StandsForACharacter(const std::optional<std::string>& decoded) {
 
 }  // namespace
 
-std::string ShowEachCharacter(std::string_view text, unsigned codePage, DecodeCharacter decode, void* converter) {
+std::string ShowEachCharacter(std::string_view text, unsigned codePage, const DecodeCharacter& decode) {
   const CodePage page = ListCodePageOf(codePage);
   std::string shown;
   shown.reserve(text.size());
@@ -42,7 +42,7 @@ std::string ShowEachCharacter(std::string_view text, unsigned codePage, DecodeCh
       continue;
     }
     const std::size_t length = page.Leads(byte) && at + 1 < text.size() ? 2 : 1;
-    const std::optional<std::string> decoded = decode(text.substr(at, length), codePage, converter);
+    const std::optional<std::string> decoded = decode(text.substr(at, length));
     if (StandsForACharacter(decoded)) {
       shown += *decoded;
       at += length;

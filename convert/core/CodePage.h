@@ -4,6 +4,7 @@
 // comma or a letter.
 #pragma once
 #include <algorithm>
+#include <string_view>
 
 #include "Platform.h"
 
@@ -17,6 +18,10 @@ struct CodePage {
   bool doubleByte = false;  // any byte leads a character of two
 
   bool Leads(unsigned char c) const { return leadBytes[c]; }
+  // Whether `bytes` are one character's: one byte, or a lead byte and the byte after it.
+  bool IsOneCharacter(std::string_view bytes) const {
+    return bytes.size() == 1 || (bytes.size() == 2 && Leads(static_cast<unsigned char>(bytes[0])));
+  }
 };
 
 // A code page with its lead bytes, found once for a whole run.

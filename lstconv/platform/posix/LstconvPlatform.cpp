@@ -135,9 +135,8 @@ TypedListText ListTextTyped(std::string_view typed, unsigned codePage) {
     const Iconv::Result bytes = toList.Convert(character);
     // The C library's converters best-fit some characters (932's "¥" as 0x5C, "〜" as 0x81 0x60)
     // and decompose others (1258's "ế"); Windows refuses both, and so does the same test here.
-    const bool oneCharacter =
-        bytes.out.size() == 1 || (bytes.out.size() == 2 && page.Leads(static_cast<unsigned char>(bytes.out[0])));
-    if (bytes.error != 0 || !oneCharacter || !fromList || fromList.Convert(bytes.out).out != character) {
+    if (bytes.error != 0 || !page.IsOneCharacter(bytes.out) || !fromList ||
+        fromList.Convert(bytes.out).out != character) {
       result.refusal = "the character \"" + std::string(character) + "\" (" + CodePointName(character) +
                        ") is not in code page " + std::to_string(codePage);
       result.bytes.clear();
@@ -174,14 +173,11 @@ std::string ListTextShown(std::string_view text, unsigned codePage) {
   if (codePage == 0) return BytesAsHexFromHigh(text);
   Iconv toUtf8("UTF-8", IconvName(codePage));
   if (!toUtf8) return BytesAsHexFromHigh(text);
-  return ShowEachCharacter(
-      text, codePage,
-      [](std::string_view bytes, unsigned, void* converter) -> std::optional<std::string> {
-        Iconv::Result result = static_cast<Iconv*>(converter)->Convert(bytes);
-        if (result.error != 0 || result.read != bytes.size()) return std::nullopt;
-        return std::move(result.out);
-      },
-      &toUtf8);
+  return ShowEachCharacter(text, codePage, [&](std::string_view bytes) -> std::optional<std::string> {
+    Iconv::Result result = toUtf8.Convert(bytes);
+    if (result.error != 0 || result.read != bytes.size()) return std::nullopt;
+    return std::move(result.out);
+  });
 }
 
 std::string_view PathSeparators() { return "/"; }

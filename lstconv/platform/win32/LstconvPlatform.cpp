@@ -169,9 +169,7 @@ TypedListText ListTextTyped(std::string_view typed, unsigned codePage) {
     if (n > 0)
       WideCharToMultiByte(codePage, 0, character.data(), static_cast<int>(character.size()), bytes.data(), n, nullptr,
                           nullptr);
-    const bool oneCharacter =
-        bytes.size() == 1 || (bytes.size() == 2 && page.Leads(static_cast<unsigned char>(bytes[0])));
-    if (n <= 0 || !oneCharacter || win32::CodePageToWide(codePage, bytes) != character) {
+    if (n <= 0 || !page.IsOneCharacter(bytes) || win32::CodePageToWide(codePage, bytes) != character) {
       char number[16];
       const unsigned code = character.size() == 2
                                 ? 0x10000 + ((character[0] - 0xD800u) << 10) + (character[1] - 0xDC00u)
@@ -187,16 +185,14 @@ TypedListText ListTextTyped(std::string_view typed, unsigned codePage) {
 }
 
 std::string ListTextShown(std::string_view text, unsigned codePage) {
-  return ShowEachCharacter(
-      text, codePage == 0 ? GetACP() : codePage,
-      [](std::string_view bytes, unsigned page, void*) -> std::optional<std::string> {
-        wchar_t wide[4];
-        const int n =
-            MultiByteToWideChar(page, MB_ERR_INVALID_CHARS, bytes.data(), static_cast<int>(bytes.size()), wide, 4);
-        if (n != 1) return std::nullopt;  // unreadable, or no one character
-        return win32::WideToUtf8(std::wstring_view(wide, 1));
-      },
-      nullptr);
+  const unsigned page = codePage == 0 ? GetACP() : codePage;
+  return ShowEachCharacter(text, page, [page](std::string_view bytes) -> std::optional<std::string> {
+    wchar_t wide[4];
+    const int n =
+        MultiByteToWideChar(page, MB_ERR_INVALID_CHARS, bytes.data(), static_cast<int>(bytes.size()), wide, 4);
+    if (n != 1) return std::nullopt;  // unreadable, or no one character
+    return win32::WideToUtf8(std::wstring_view(wide, 1));
+  });
 }
 
 std::string_view PathSeparators() { return "\\/:"; }

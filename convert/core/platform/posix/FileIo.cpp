@@ -30,6 +30,7 @@
 #include "ErrorText.h"
 #include "FileIo.h"
 #include "InterruptionsHeld.h"
+#include "NameHash.h"
 #include "platform/posix/FileCalls.h"
 
 namespace halvex {
@@ -210,8 +211,7 @@ std::string TemporaryNameFor(const std::string& destination, const std::string& 
   const std::string name = slash == std::string::npos ? destination : destination.substr(slash + 1);
   std::string temporary = prefix + name;
   if (temporary.size() > NAME_MAX) {
-    std::uint64_t hash = 14695981039346656037u;  // FNV-1a
-    for (const char c : name) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211u;
+    const std::uint64_t hash = NameHash(std::string_view(name));
     char tail[24];
     std::snprintf(tail, sizeof tail, "~%016llx", static_cast<unsigned long long>(hash));
     temporary.resize(NAME_MAX - std::strlen(tail));

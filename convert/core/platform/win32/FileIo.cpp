@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "ConvertError.h"
+#include "NameHash.h"
 #include "platform/win32/FileCalls.h"
 #include "platform/win32/KeptParts.h"
 #include "win32/CallsOwned.h"
@@ -49,8 +50,7 @@ std::wstring TemporaryNameFor(const std::wstring& target, std::string_view prefi
   const std::wstring name = target.substr(folder.size());
   std::wstring temporary = win32::Utf8ToWide(prefix) + name;
   if (temporary.size() + end.size() > kNameMax) {
-    std::uint64_t hash = 14695981039346656037u;  // FNV-1a over the name's UTF-16 units
-    for (const wchar_t unit : name) hash = (hash ^ static_cast<std::uint16_t>(unit)) * 1099511628211u;
+    const std::uint64_t hash = NameHash(std::wstring_view(name));
     std::wstring tail = L"~";
     for (int shift = 60; shift >= 0; shift -= 4) tail += L"0123456789abcdef"[(hash >> shift) & 0xf];
     std::size_t keep = kNameMax - end.size() - tail.size();
